@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/Records.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vesk {
+
+// The battle-wide state. Phases are plain ints so that sums and comparisons never wrap.
+struct BattleState {
+    int Phase = -1;
+    int Next_AutoSave = 10;
+    int Last_Bleeding_Phase = 0;
+    int Acting_Combatant = 0;
+    std::int16_t Interrupter = 0;
+    bool LoadingFields = false;
+    std::int16_t SelectedIndex = 0;
+    std::string LastFilename;
+    std::string AutosaveFilename;
+    std::string LogText;
+};
+
+// The three preferences of the Preferences menu; on at every start and never stored.
+struct Preferences {
+    bool PromptForLogActions = true;
+    bool AutoSave = true;
+    bool AutoFetch = true;
+};
+
+// Everything a battle consists of; one instance lives for the whole run of the program.
+struct Battle {
+    CombatantTable Combatants{};
+    std::int16_t CombatantCount = 0;
+    EventTable Events{};
+    std::int16_t EventCount = 0;
+    BattleState State;
+    Preferences Prefs;
+
+    Combatant& combatant(int row) { return Combatants.at(static_cast<std::size_t>(row)); }
+    const Combatant& combatant(int row) const { return Combatants.at(static_cast<std::size_t>(row)); }
+    BattleEvent& event(int row) { return Events.at(static_cast<std::size_t>(row)); }
+    const BattleEvent& event(int row) const { return Events.at(static_cast<std::size_t>(row)); }
+    bool running() const { return State.Phase != -1; }
+};
+
+}  // namespace vesk

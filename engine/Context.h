@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vesk {
+
+struct Battle;
+class Dice;
+class Screen;
+
+// What every command works on: the battle, the person at the screen and the dice.
+struct Context {
+    Battle& battle;
+    Screen& screen;
+    Dice& dice;
+    // Writes the battle file; the autosave of the clock calls it. Set by the program (storage)
+    // and by tests; when empty nothing is written.
+    std::function<void(Context&, const std::string& path)> saveBattle;
+};
+
+}  // namespace vesk

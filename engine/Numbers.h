@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+// The value of a text's leading number: optional blanks, a sign, digits, a decimal part and an
+// exponent. A text that does not begin with a number reads 0, so an empty box or a lone sign is 0.
+double LeadingNumber(std::string_view text);
+
+// Rounds to the nearest whole number, halves to the even neighbour. Saturates at the ends of
+// long long, so that no input is undefined.
+long long RoundHalfEven(double value);
+
+// Brings a value into the 16-bit range of the record fields, clamping to the nearest end.
+std::int16_t ClampToInt16(long long value);
+std::int16_t ClampToInt16(double value);
+
+// LeadingNumber, rounded and clamped: how a number box or a record text is stored.
+std::int16_t ReadInt16(std::string_view text);
+
+// Plain decimal, "-" when negative.
+std::string Decimal(long long value);
+
+// Plain decimal with a "+" before a positive value, as bonuses are shown for editing.
+std::string SignedDecimal(long long value);
+
+}  // namespace vesk

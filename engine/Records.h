@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vesk {
+
+// One combatant. The field order is the order of the battle file.
+struct Combatant {
+    std::string Name;
+    std::int16_t NextAction = 0;
+    std::int16_t Saves = 0;
+    std::int16_t Parry = 0;
+    std::int16_t ParryAt = 0;
+    std::int16_t WS = 0;
+    std::int16_t LastDefender = 0;
+    std::int16_t LastOB = 0;
+    std::int16_t Delay = 0;
+    std::int16_t MV = 0;
+    std::int16_t MN = 0;
+    std::int16_t AT = 0;
+    std::int16_t DB = 0;
+    std::string Attacks;
+    std::int16_t CurHp = 0;
+    std::int16_t OptHp = 0;
+    std::int16_t Bleed = 0;
+    std::int16_t Heal = 0;
+    std::int16_t Clot = 0;
+    std::int16_t CapLoss = 0;
+    std::int16_t Stuns = 0;
+    std::int16_t StunNoParries = 0;
+    std::int16_t LostInits = 0;
+    std::int16_t Penalty = 0;
+    std::string MustParry;
+    std::string BonusPenalty;
+    std::string Notes;
+
+    bool operator==(const Combatant&) const = default;
+};
+
+struct BattleEvent {
+    std::int16_t Phase = 0;
+    std::string Description;
+
+    bool operator==(const BattleEvent&) const = default;
+};
+
+inline constexpr int kMaxRows = 100;
+
+// Rows 1 to kMaxRows; row 0 is never used so that a row number is an identity and 0 means none.
+using CombatantTable = std::array<Combatant, kMaxRows + 1>;
+using EventTable = std::array<BattleEvent, kMaxRows + 1>;
+
+}  // namespace vesk

@@ -1,0 +1,101 @@
+#include "engine/Rows.h"
+
+#include "engine/Battle.h"
+#include "engine/Context.h"
+#include "engine/Numbers.h"
+#include "engine/Screen.h"
+
+#include <iomanip>
+#include <sstream>
+
+namespace vesk {
+
+int FindCombatant(const Battle& battle, const std::string& name) {
+    for (int row = 1; row <= battle.CombatantCount; ++row)
+        if (battle.combatant(row).Name == name) return row;
+    return 0;
+}
+
+void CopyCombatant(Battle& battle, int target, int source) {
+    battle.combatant(target) = battle.combatant(source);
+}
+
+void ClearCombatant(Battle& battle, int row) {
+    battle.combatant(row) = Combatant{};
+    battle.combatant(row).AT = 1;
+}
+
+void DeleteCombatant(Battle& battle, int row) {
+    for (int i = 1; i <= battle.CombatantCount; ++i) {
+        Combatant& c = battle.combatant(i);
+        if (c.ParryAt == row) {
+            c.ParryAt = 0;
+            c.Parry = 0;
+        } else if (c.ParryAt > row) {
+            --c.ParryAt;
+        }
+        if (c.LastDefender == row)
+            c.LastDefender = 0;
+        else if (c.LastDefender > row)
+            --c.LastDefender;
+    }
+    --battle.CombatantCount;
+    for (int i = row; i <= battle.CombatantCount; ++i) CopyCombatant(battle, i, i + 1);
+    ClearCombatant(battle, battle.CombatantCount + 1);
+}
+
+void CopyEvent(Battle& battle, int target, int source) {
+    battle.event(target) = battle.event(source);
+}
+
+void DeleteEvent(Battle& battle, int row) {
+    --battle.EventCount;
+    for (int i = row; i <= battle.EventCount; ++i) CopyEvent(battle, i, i + 1);
+    battle.event(battle.EventCount + 1) = BattleEvent{};
+}
+
+std::string NextName(const std::string& name) {
+    // Positions are 1-based as the rule is written; the last character is never the blank.
+    const int length = static_cast<int>(name.size());
+    int blank = 0;
+    for (int p = length - 1; p >= 1; --p) {
+        if (name[static_cast<std::size_t>(p - 1)] == ' ') {
+            blank = p;
+            break;
+        }
+    }
+    if (blank >= 2) {
+        const char next = name[static_cast<std::size_t>(blank)];
+        if (next >= '0' && next <= '9') {
+            const double raised =
+                LeadingNumber(std::string_view(name).substr(static_cast<std::size_t>(blank))) + 1;
+            std::ostringstream text;
+            text << std::setprecision(15) << raised;
+            return name.substr(0, static_cast<std::size_t>(blank)) + text.str();
+        }
+    }
+    return name + " 1";
+}
+
+std::string UniqueName(const Battle& battle, const std::string& wanted) {
+    std::string name = wanted;
+    while (FindCombatant(battle, name) != 0) name = NextName(name);
+    return name;
+}
+
+void ResetBattle(Context& context) {
+    Battle& battle = context.battle;
+    for (int row = 1; row <= battle.CombatantCount; ++row) ClearCombatant(battle, row);
+    battle.CombatantCount = 0;
+    for (int row = 1; row <= battle.EventCount; ++row) battle.event(row) = BattleEvent{};
+    battle.EventCount = 0;
+    battle.State.LogText.clear();
+    context.screen.SetLogMenuEnabled(false);
+    context.screen.RefreshCombatantLists();
+    battle.State.Phase = -1;
+    battle.State.Next_AutoSave = 0;
+    battle.State.Last_Bleeding_Phase = 0;
+    context.screen.SetCaption(kTitle);
+}
+
+}  // namespace vesk

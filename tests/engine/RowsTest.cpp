@@ -1,0 +1,138 @@
+#include "engine/Rows.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+using test::Fixture;
+
+TEST(Rows, DeletingARowShiftsTheReferencesAboveIt) {
+    Fixture f;
+    for (const char* name : {"A", "B", "C", "D"}) f.AddCombatant(name);
+    f.battle.combatant(1).ParryAt = 2;
+    f.battle.combatant(1).Parry = 15;
+    f.battle.combatant(3).ParryAt = 4;
+    f.battle.combatant(3).Parry = 5;
+    f.battle.combatant(4).LastDefender = 2;
+    f.battle.combatant(4).LastOB = 60;
+    f.battle.combatant(1).LastDefender = 3;
+
+    DeleteCombatant(f.battle, 2);
+
+    EXPECT_EQ(f.battle.CombatantCount, 3);
+    EXPECT_EQ(f.battle.combatant(2).Name, "C");
+    EXPECT_EQ(f.battle.combatant(3).Name, "D");
+    EXPECT_EQ(f.battle.combatant(1).ParryAt, 0);
+    EXPECT_EQ(f.battle.combatant(1).Parry, 0);
+    EXPECT_EQ(f.battle.combatant(1).LastDefender, 2);
+    EXPECT_EQ(f.battle.combatant(2).ParryAt, 3);
+    EXPECT_EQ(f.battle.combatant(2).Parry, 5);
+    EXPECT_EQ(f.battle.combatant(3).LastDefender, 0);
+    EXPECT_EQ(f.battle.combatant(3).LastOB, 60);
+    Combatant empty;
+    empty.AT = 1;
+    EXPECT_EQ(f.battle.combatant(4), empty);
+}
+
+TEST(Rows, DeletingTheOnlyCombatantLeavesAnEmptyRow) {
+    Fixture f;
+    f.AddCombatant("Solo");
+    DeleteCombatant(f.battle, 1);
+    EXPECT_EQ(f.battle.CombatantCount, 0);
+    EXPECT_EQ(f.battle.combatant(1).Name, "");
+    EXPECT_EQ(f.battle.combatant(1).AT, 1);
+}
+
+TEST(Rows, DeletingAnEventClosesTheGap) {
+    Fixture f;
+    f.AddEvent(10, "one");
+    f.AddEvent(20, "two");
+    f.AddEvent(30, "three");
+    DeleteEvent(f.battle, 1);
+    EXPECT_EQ(f.battle.EventCount, 2);
+    EXPECT_EQ(f.battle.event(1), (BattleEvent{20, "two"}));
+    EXPECT_EQ(f.battle.event(2), (BattleEvent{30, "three"}));
+    EXPECT_EQ(f.battle.event(3), BattleEvent{});
+}
+
+TEST(Rows, FindCombatantMatchesTheWholeNameExactly) {
+    Fixture f;
+    EXPECT_EQ(FindCombatant(f.battle, "Orc"), 0);
+    f.AddCombatant("Orc");
+    f.AddCombatant("Orc");
+    EXPECT_EQ(FindCombatant(f.battle, "orc"), 0);
+    EXPECT_EQ(FindCombatant(f.battle, "Or"), 0);
+    EXPECT_EQ(FindCombatant(f.battle, "Orc"), 1);
+}
+
+TEST(Rows, NextNameRaisesATrailingNumber) {
+    const struct {
+        const char* name;
+        const char* next;
+    } cases[] = {{"Orc 3", "Orc 4"},
+                 {"Orc 12", "Orc 13"},
+                 {"Orc 3b", "Orc 4"},
+                 {"Orc 9", "Orc 10"},
+                 {"X", "X 1"},
+                 {"Orc", "Orc 1"},
+                 {" 5", " 5 1"},
+                 {"Orc -3", "Orc -3 1"},
+                 {"", " 1"},
+                 {"Orc ", "Orc  1"},
+                 {"Unnamed Combatant", "Unnamed Combatant 1"},
+                 {"A 1.5", "A 2.5"},
+                 {"Big Orc 2", "Big Orc 3"}};
+    for (const auto& c : cases) EXPECT_EQ(NextName(c.name), c.next) << '"' << c.name << '"';
+
+    Fixture f;
+    f.AddCombatant("Unnamed Combatant");
+    f.AddCombatant("Unnamed Combatant 1");
+    EXPECT_EQ(UniqueName(f.battle, "Unnamed Combatant"), "Unnamed Combatant 2");
+}
+
+TEST(Rows, ResetBattleEmptiesTablesAndLogButKeepsFilesAndPreferences) {
+    Fixture f;
+    f.AddCombatant("A");
+    f.AddEvent(5, "gate");
+    f.battle.State.Phase = 37;
+    f.battle.State.LogText = "\\b 37\\plain\\f2\\fs17 : x\\par ";
+    f.battle.State.Last_Bleeding_Phase = 0;
+    f.battle.State.Acting_Combatant = 1;
+    f.battle.State.AutosaveFilename = "/tmp/auto.txt";
+    f.battle.State.LastFilename = "/tmp/last.txt";
+    f.battle.Prefs.AutoSave = false;
+    f.screen.caption = "VESK - fight.txt";
+
+    ResetBattle(f.context);
+
+    EXPECT_EQ(f.battle.CombatantCount, 0);
+    EXPECT_EQ(f.battle.EventCount, 0);
+    EXPECT_EQ(f.battle.combatant(1).Name, "");
+    EXPECT_EQ(f.battle.event(1), BattleEvent{});
+    EXPECT_EQ(f.battle.State.Phase, -1);
+    EXPECT_EQ(f.battle.State.Next_AutoSave, 0);
+    EXPECT_EQ(f.battle.State.Last_Bleeding_Phase, 0);
+    EXPECT_EQ(f.battle.State.LogText, "");
+    EXPECT_FALSE(f.screen.logMenuEnabled);
+    EXPECT_EQ(f.screen.caption, "VESK");
+    EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
+    EXPECT_EQ(f.battle.State.AutosaveFilename, "/tmp/auto.txt");
+    EXPECT_EQ(f.battle.State.LastFilename, "/tmp/last.txt");
+    EXPECT_FALSE(f.battle.Prefs.AutoSave);
+    EXPECT_EQ(f.screen.CallsOf("RefreshCombatantLists").size(), 1u);
+}
+
+TEST(Rows, StartUpStateIsNoBattle) {
+    Battle battle;
+    EXPECT_EQ(battle.State.Phase, -1);
+    EXPECT_EQ(battle.State.Next_AutoSave, 10);
+    EXPECT_EQ(battle.CombatantCount, 0);
+    EXPECT_EQ(battle.EventCount, 0);
+    EXPECT_EQ(battle.State.LogText, "");
+    EXPECT_TRUE(battle.Prefs.PromptForLogActions && battle.Prefs.AutoSave && battle.Prefs.AutoFetch);
+}
+
+}  // namespace
+}  // namespace vesk

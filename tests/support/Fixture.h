@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/Battle.h"
+#include "engine/Context.h"
+#include "support/FakeScreen.h"
+#include "support/ScriptedDice.h"
+
+#include <string>
+
+namespace vesk::test {
+
+// A battle with a fake screen and scripted dice, wired into one Context.
+struct Fixture {
+    Battle battle;
+    FakeScreen screen;
+    ScriptedDice dice;
+    Context context{battle, screen, dice, {}};
+
+    // Appends a combatant with the given name and hit points; returns its row.
+    int AddCombatant(const std::string& name, int curHp = 20, int optHp = 20) {
+        const int row = ++battle.CombatantCount;
+        Combatant& c = battle.combatant(row);
+        c = Combatant{};
+        c.Name = name;
+        c.CurHp = static_cast<std::int16_t>(curHp);
+        c.OptHp = static_cast<std::int16_t>(optHp);
+        c.AT = 1;
+        return row;
+    }
+
+    int AddEvent(int phase, const std::string& description) {
+        const int row = ++battle.EventCount;
+        battle.event(row) = BattleEvent{static_cast<std::int16_t>(phase), description};
+        return row;
+    }
+};
+
+}  // namespace vesk::test
