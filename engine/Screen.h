@@ -46,6 +46,13 @@ public:
 
     // The autosave location dialog; std::nullopt on Cancel or an empty name.
     virtual std::optional<std::string> ChooseAutosaveFile() = 0;
+
+    // Dialogs. Each returns what the person chose, false or std::nullopt when cancelled.
+    // -- editor dialogs --
+    // -- battle flow dialogs --
+    // -- attack and damage dialogs --
+    // -- file dialogs --
+    // -- log viewer and report --
 };
 
 inline const std::string kTitle = "VESK";

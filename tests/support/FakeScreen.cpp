@@ -77,4 +77,10 @@ std::optional<std::string> FakeScreen::ChooseAutosaveFile() {
     return Take(autosaveAnswers, "ChooseAutosaveFile");
 }
 
+// -- editor dialogs --
+// -- battle flow dialogs --
+// -- attack and damage dialogs --
+// -- file dialogs --
+// -- log viewer and report --
+
 }  // namespace vesk::test

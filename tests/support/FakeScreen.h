@@ -58,6 +58,12 @@ public:
                                         const std::string& defaultText) override;
     void Beep() override;
     std::optional<std::string> ChooseAutosaveFile() override;
+
+    // -- editor dialogs --
+    // -- battle flow dialogs --
+    // -- attack and damage dialogs --
+    // -- file dialogs --
+    // -- log viewer and report --
 };
 
 }  // namespace vesk::test
