@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/Screen.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <map>
+#include <typeindex>
+
+namespace vesk {
+
+class MainWindow;
+
+// The Screen of the real program: the main window, Qt message boxes and the dialogs.
+class QtScreen final : public Screen {
+public:
+    explicit QtScreen(MainWindow& window);
+
+    void UpdateBattleControls() override;
+    void UpdateCombatantControls() override;
+    void ShowCombatant() override;
+    void ClearEditor() override;
+    void RefreshCombatantLists() override;
+    void SelectCombatant(int position) override;
+    int SelectedCombatant() const override;
+    void SetCaption(const std::string& caption) override;
+    void SetLogMenuEnabled(bool enabled) override;
+
+    void SetActionLabel(const std::string& text) override;
+    std::string ActionLabel() const override;
+    void SetStatusLabel(const std::string& text) override;
+    std::string WsBox() const override;
+    void SetWsBox(const std::string& text) override;
+    void FocusTake() override;
+
+    void Notice(const std::string& text, const std::string& title) override;
+    void RuleBroken(const std::string& text, const std::string& title) override;
+    void FileError(const std::string& text, const std::string& title) override;
+    bool Ask(const std::string& text, const std::string& title) override;
+    std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                        const std::string& defaultText) override;
+    void Beep() override;
+    std::optional<std::string> ChooseAutosaveFile() override;
+
+    // -- editor dialogs --
+    // -- battle flow dialogs --
+    // -- attack and damage dialogs --
+    // -- file dialogs --
+    // -- log viewer and report --
+
+    MainWindow& Window() { return window_; }
+
+    // The one instance of a dialog class: created on first use with the main window as parent,
+    // afterwards only hidden and shown again (so it reappears where the game master left it).
+    template <typename D>
+    D& Dialog() {
+        QPointer<QDialog>& slot = dialogs_[std::type_index(typeid(D))];
+        if (slot.isNull()) slot = new D(DialogParent());
+        return static_cast<D&>(*slot.data());
+    }
+
+    // Hides every dialog; the program's shutdown closes them before writing the settings.
+    void CloseDialogs();
+
+private:
+    QWidget* DialogParent();
+
+    MainWindow& window_;
+    std::map<std::type_index, QPointer<QDialog>> dialogs_;
+};
+
+}  // namespace vesk
