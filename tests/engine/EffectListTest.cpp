@@ -69,5 +69,18 @@ TEST(EffectList, DescriptionNamesEveryEntry) {
     EXPECT_EQ(FirstAmount(""), 0);
 }
 
+TEST(EffectList, MalformedListsFromHandEditedFilesDoNotFail) {
+    // A list without a blank, without a final comma, or with stray blanks.
+    EXPECT_EQ(NthEntry("5", 1), "");
+    EXPECT_EQ(EntryStart("-10 1,5", 2), 7);
+    EXPECT_EQ(NthEntry("-10 1,5", 2), "");
+    EXPECT_EQ(AddEffect("5", 2, 3), "53 2,");
+    EXPECT_EQ(CountDownEntry("5"), "5 -1,");
+    EXPECT_EQ(CountDownEntry("5 1"), "");
+    EXPECT_EQ(DescribeEffectList("Must parry", "7,"), "Must parry @+7 for  rnds");
+    EXPECT_EQ(FirstAmount(" 5 3,"), 0);
+    EXPECT_EQ(PutEntry("5", 3, 1, 1, true), "51 1,");
+}
+
 }  // namespace
 }  // namespace vesk
