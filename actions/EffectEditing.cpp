@@ -3,7 +3,9 @@
 #include "engine/Battle.h"
 #include "engine/Context.h"
 #include "engine/EffectList.h"
+#include "engine/Numbers.h"
 #include "engine/Screen.h"
+#include "engine/Text.h"
 
 namespace vesk {
 
@@ -12,22 +14,139 @@ int SelectedRow(const Context& context) {
     const int row = context.screen.SelectedCombatant() + 1;
     return row >= 1 && row <= context.battle.CombatantCount ? row : 0;
 }
+
+std::string& ListOf(Combatant& c, EffectListKind kind) {
+    return kind == EffectListKind::MustParry ? c.MustParry : c.BonusPenalty;
+}
+
+// The amount and rounds texts of a list box line.
+std::string LineAmount(std::string_view line) {
+    return StripPlus(NthWord(line, 1));
+}
+std::string LineRounds(std::string_view line) {
+    const std::string word = NthWord(line, 2);
+    return word.empty() ? word : word.substr(1);
+}
+
+long long Value(std::string_view text) {
+    return RoundHalfEven(LeadingNumber(text));
+}
+
+// Refills the editor from the record after a list change and refreshes the commands.
+void Refresh(Context& context) {
+    context.screen.ShowCombatant();
+    context.screen.UpdateCombatantControls();
+}
 }  // namespace
 
 void EditorAddMustParry(Context& context, int rounds, int amount) {
     const int row = SelectedRow(context);
     if (row == 0) return;
     AddMustParry(context.battle, row, rounds, amount);
-    context.screen.ShowCombatant();
-    context.screen.UpdateCombatantControls();
+    Refresh(context);
 }
 
 void EditorAddBonusPenalty(Context& context, int rounds, int amount) {
     const int row = SelectedRow(context);
     if (row == 0) return;
     AddBonusPenalty(context.battle, row, rounds, amount);
-    context.screen.ShowCombatant();
-    context.screen.UpdateCombatantControls();
+    Refresh(context);
+}
+
+std::string EffectLine(std::string_view amount, std::string_view rounds) {
+    const std::string shownAmount = StripPlus(amount);
+    const std::string sign = LeadingNumber(shownAmount) > 0 ? "+" : "";
+    return sign + shownAmount + " (" + std::string(rounds) + " " + RoundsWord(Value(rounds)) + ")";
+}
+
+std::vector<std::string> EffectLines(std::string_view list) {
+    std::vector<std::string> lines;
+    for (std::size_t comma = list.find(','); comma != std::string_view::npos; comma = list.find(',')) {
+        const std::string_view entry = list.substr(0, comma);
+        list.remove_prefix(comma + 1);
+        const std::size_t blank = entry.find(' ');
+        // An entry without a blank (a hand-edited file) is shown with 0 rounds.
+        if (blank == std::string_view::npos) {
+            lines.push_back(EffectLine(entry, "0"));
+        } else {
+            lines.push_back(EffectLine(entry.substr(0, blank), entry.substr(blank + 1)));
+        }
+    }
+    return lines;
+}
+
+std::string StoreEffectLines(const std::vector<std::string>& lines) {
+    std::string list;
+    for (const std::string& line : lines) list += LineAmount(line) + " " + LineRounds(line) + ",";
+    return list;
+}
+
+std::vector<std::string> EditEffectLines(std::vector<std::string> lines, int index,
+                                         const std::string& amountText, const std::string& roundsText) {
+    if (index >= 0 && index < static_cast<int>(lines.size())) lines.erase(lines.begin() + index);
+    // The typed texts go in as the numbers they stand for, so that pasted text with blanks,
+    // commas or brackets can never break the encoded list.
+    const long long amount = ReadInt16(amountText);
+    const long long rounds = ReadInt16(roundsText);
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        const long long lineAmount = Value(LineAmount(*it));
+        if (amount == lineAmount) {
+            const long long total = rounds + Value(LineRounds(*it));
+            *it = EffectLine(Decimal(amount), Decimal(total));
+            return lines;
+        }
+        if (amount < lineAmount) {
+            lines.insert(it, EffectLine(Decimal(amount), Decimal(rounds)));
+            return lines;
+        }
+    }
+    lines.push_back(EffectLine(Decimal(amount), Decimal(rounds)));
+    return lines;
+}
+
+std::string EffectCaption(EffectListKind kind) {
+    return kind == EffectListKind::MustParry ? "Must Parry" : "Bonus/Penalty";
+}
+
+void AddEffectEntry(Context& context, EffectListKind kind) {
+    if (SelectedRow(context) == 0) return;
+    const auto answer = context.screen.BonusPenaltyDialog(EffectCaption(kind), {"", "1"});
+    if (!answer) return;
+    const int rounds = ReadInt16(answer->rounds);
+    const int amount = ReadInt16(answer->amount);
+    if (kind == EffectListKind::MustParry) {
+        EditorAddMustParry(context, rounds, amount);
+    } else {
+        EditorAddBonusPenalty(context, rounds, amount);
+    }
+}
+
+void RemoveEffectEntry(Context& context, EffectListKind kind, int selectedLine) {
+    const int row = SelectedRow(context);
+    if (row == 0) return;
+    std::string& list = ListOf(context.battle.combatant(row), kind);
+    std::vector<std::string> lines = EffectLines(list);
+    if (lines.empty()) return;
+    if (selectedLine < 0 || selectedLine >= static_cast<int>(lines.size())) selectedLine = 0;
+    lines.erase(lines.begin() + selectedLine);
+    list = StoreEffectLines(lines);
+    Refresh(context);
+}
+
+void EditEffectEntry(Context& context, EffectListKind kind, int selectedLine) {
+    const int row = SelectedRow(context);
+    if (row == 0) return;
+    std::vector<std::string> lines = EffectLines(ListOf(context.battle.combatant(row), kind));
+    if (lines.empty()) return;
+    if (selectedLine < 0 || selectedLine >= static_cast<int>(lines.size())) selectedLine = 0;
+    const std::string& line = lines[static_cast<std::size_t>(selectedLine)];
+    const EffectEntryTexts start{NthWord(line, 1), LineRounds(line)};
+    const auto answer = context.screen.BonusPenaltyDialog(EffectCaption(kind), start);
+    if (!answer) return;
+    lines = EditEffectLines(std::move(lines), selectedLine, answer->amount, answer->rounds);
+    // The row is looked up again: the dialog is modal, but nothing may rely on a held reference.
+    ListOf(context.battle.combatant(row), kind) = StoreEffectLines(lines);
+    Refresh(context);
 }
 
 }  // namespace vesk

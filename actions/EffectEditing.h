@@ -1,13 +1,39 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace vesk {
 
 struct Context;
+
+enum class EffectListKind { MustParry, BonusPenalty };
 
 // Give the combatant selected in the list a new Must Parry or Bonus/Penalty entry (merging an
 // equal amount), refill the editor and refresh the combatant commands. Nothing happens when no
 // combatant is selected.
 void EditorAddMustParry(Context& context, int rounds, int amount);
 void EditorAddBonusPenalty(Context& context, int rounds, int amount);
+
+// The list box line of one entry: "+10 (3 rnds)", "-5 (1 rnd)".
+std::string EffectLine(std::string_view amount, std::string_view rounds);
+// One line per entry of an encoded list; text after the last comma is ignored.
+std::vector<std::string> EffectLines(std::string_view list);
+// The encoded list read back from list box lines.
+std::string StoreEffectLines(const std::vector<std::string>& lines);
+// The lines after the line at `index` was edited to the typed amount and rounds: an amount
+// equal to another line's merges the rounds into it, otherwise the line goes in amount order.
+std::vector<std::string> EditEffectLines(std::vector<std::string> lines, int index,
+                                         const std::string& amountText, const std::string& roundsText);
+
+// The dialog caption of a list: "Must Parry" or "Bonus/Penalty".
+std::string EffectCaption(EffectListKind kind);
+
+// The editor's commands on the selected combatant's lists. `selectedLine` is the list box's
+// selected line, -1 for none (then the first line is taken).
+void AddEffectEntry(Context& context, EffectListKind kind);
+void RemoveEffectEntry(Context& context, EffectListKind kind, int selectedLine);
+void EditEffectEntry(Context& context, EffectListKind kind, int selectedLine);
 
 }  // namespace vesk

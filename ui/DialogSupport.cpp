@@ -1,14 +1,103 @@
 #include "ui/DialogSupport.h"
 
+#include "actions/Editor.h"
+
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 namespace vesk {
 
 namespace {
+
 constexpr const char* kPlacedProperty = "veskPlaced";
+constexpr const char* kFilterProperty = "veskKeyFilter";
+constexpr const char* kSelectAllProperty = "veskSelectAll";
+
+std::function<void()>& BeepHandler() {
+    static std::function<void()> handler;
+    return handler;
 }
+
+QLineEdit* EditOf(QObject* object) {
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(object)) return combo->lineEdit();
+    return nullptr;
+}
+
+// One filter object for every number box of the program; what it does is set per box.
+class InputFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    static InputFilter& Instance() {
+        static auto* filter = new InputFilter(qApp);
+        return *filter;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) return FilterKey(watched, static_cast<QKeyEvent&>(*event));
+        if (event->type() == QEvent::FocusIn && watched->property(kSelectAllProperty).toBool()) {
+            QPointer<QLineEdit> edit = EditOf(watched);
+            // Deferred, so that the mouse click that gave the focus does not undo the selection.
+            if (edit) QTimer::singleShot(0, edit, [edit]() {
+                    if (edit) edit->selectAll();
+                });
+        }
+        return false;
+    }
+
+private:
+    static bool FilterKey(QObject* watched, const QKeyEvent& key) {
+        const QString filter = watched->property(kFilterProperty).toString();
+        if (filter.isEmpty() || key.text().isEmpty()) return false;
+        switch (key.key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab: return false;
+            default: break;
+        }
+        const int code = key.text().at(0).unicode();
+        bool accepted = false;
+        if (filter == "digits") {
+            accepted = AcceptDigitKey(code);
+        } else {
+            const QLineEdit* edit = EditOf(watched);
+            const int caret = edit == nullptr ? 0
+                              : edit->hasSelectedText() ? edit->selectionStart()
+                                                        : edit->cursorPosition();
+            accepted = AcceptSignedKey(code, caret);
+        }
+        if (accepted) return false;
+        vesk::Beep();
+        return true;
+    }
+};
+
+void Install(QWidget& box) {
+    box.installEventFilter(&InputFilter::Instance());
+    if (auto* combo = qobject_cast<QComboBox*>(&box)) {
+        if (QLineEdit* edit = combo->lineEdit()) {
+            edit->setProperty(kFilterProperty, box.property(kFilterProperty));
+            edit->setProperty(kSelectAllProperty, box.property(kSelectAllProperty));
+            edit->installEventFilter(&InputFilter::Instance());
+        }
+    }
+}
+
+}  // namespace
 
 void PrepareDialog(QDialog& dialog) {
     dialog.setModal(true);
@@ -25,7 +114,37 @@ bool ExecDialog(QDialog& dialog) {
         }
         dialog.setProperty(kPlacedProperty, true);
     }
+    if (QLayout* layout = dialog.layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
     return dialog.exec() == QDialog::Accepted;
 }
+
+int Twips(const QWidget& widget, int twips) {
+    return twips * QFontMetrics(widget.font()).height() / 195;
+}
+
+void UseDigitFilter(QWidget& box) {
+    box.setProperty(kFilterProperty, "digits");
+    Install(box);
+}
+
+void UseSignedFilter(QWidget& box) {
+    box.setProperty(kFilterProperty, "signed");
+    Install(box);
+}
+
+void UseSelectAllOnFocus(QWidget& box) {
+    box.setProperty(kSelectAllProperty, true);
+    Install(box);
+}
+
+void Beep() {
+    if (BeepHandler()) {
+        BeepHandler()();
+    } else {
+        QApplication::beep();
+    }
+}
+
+void SetBeepHandler(std::function<void()> handler) { BeepHandler() = std::move(handler); }
 
 }  // namespace vesk

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 class QDialog;
+class QWidget;
 
 namespace vesk {
 
@@ -9,7 +12,23 @@ namespace vesk {
 void PrepareDialog(QDialog& dialog);
 
 // Shows a dialog modally; centred on the screen the first time, afterwards where it was left.
-// Returns true when the dialog was accepted.
+// Returns true when the dialog was accepted (Esc and the cancel button reject it).
 bool ExecDialog(QDialog& dialog);
+
+// A length given in twips of the original layout, in pixels of the widget's font, so that the
+// proportions hold at any system font (an 8-point dialog line is about 195 twips high).
+int Twips(const QWidget& widget, int twips);
+
+// Number boxes (a QLineEdit or an editable QComboBox): refuse, with a beep, every typed character
+// but digits, backspace and delete; the signed filter also takes "-" and "+" at the very start.
+// Enter, Esc and Tab keep their usual meaning.
+void UseDigitFilter(QWidget& box);
+void UseSignedFilter(QWidget& box);
+// Selects the whole text whenever the box gets the focus.
+void UseSelectAllOnFocus(QWidget& box);
+
+// The beep of refused keys and of the program; the system beep unless replaced.
+void Beep();
+void SetBeepHandler(std::function<void()> handler);
 
 }  // namespace vesk

@@ -43,10 +43,19 @@ public:
     std::optional<std::string> ChooseAutosaveFile() override;
 
     // -- editor dialogs --
+    std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string& caption,
+                                                       const EffectEntryTexts& start) override;
     // -- battle flow dialogs --
     // -- attack and damage dialogs --
+    bool AttackDialog(AttackForm& form) override;
+    bool DamageDialog(DamageForm& form) override;
     // -- file dialogs --
+    std::optional<std::string> ChooseOpenFile(const std::string& title,
+                                              const std::string& initialFile) override;
+    std::optional<std::string> ChooseSaveFile(const std::string& title,
+                                              const std::string& initialFile) override;
     // -- log viewer and report --
+    bool ShowReportViewer(const std::string& caption, const std::string& rtf, bool offerClearLog) override;
 
     MainWindow& Window() { return window_; }
 

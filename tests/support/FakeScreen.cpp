@@ -1,5 +1,12 @@
 #include "support/FakeScreen.h"
 
+#include "actions/AttackForm.h"
+#include "actions/BeginEnd.h"
+#include "actions/DamageForm.h"
+#include "actions/Events.h"
+#include "actions/Interrupt.h"
+#include "actions/Movement.h"
+
 #include <stdexcept>
 
 namespace vesk::test {
@@ -78,9 +85,83 @@ std::optional<std::string> FakeScreen::ChooseAutosaveFile() {
 }
 
 // -- editor dialogs --
+std::optional<EffectEntryTexts> FakeScreen::BonusPenaltyDialog(const std::string& caption,
+                                                               const EffectEntryTexts& start) {
+    calls.push_back("BonusPenaltyDialog: " + caption + " '" + start.amount + "' '" + start.rounds + "'");
+    return Take(bonusPenaltyAnswers, "BonusPenaltyDialog");
+}
 // -- battle flow dialogs --
+namespace {
+template <typename Script>
+const Script& Scripted(const Script& script, const char* what) {
+    if (!script) throw std::logic_error(std::string("FakeScreen: no scripted answer for ") + what);
+    return script;
+}
+}  // namespace
+std::optional<MassHealChoice> FakeScreen::MassHealDialog() {
+    calls.push_back("MassHealDialog");
+    return Scripted(massHealDialog, "MassHealDialog")();
+}
+bool FakeScreen::SurpriseDialog(SurpriseForm& form) {
+    calls.push_back("SurpriseDialog");
+    const auto& play = Scripted(surpriseDialog, "SurpriseDialog");
+    form.Activate();
+    return play(form);
+}
+bool FakeScreen::InterruptDialog(InterruptForm& form) {
+    calls.push_back("InterruptDialog");
+    const auto& play = Scripted(interruptDialog, "InterruptDialog");
+    form.Activate();
+    return play(form);
+}
+bool FakeScreen::MoveDialog(MoveForm& form) {
+    calls.push_back("MoveDialog: " + form.Caption());
+    const auto& play = Scripted(moveDialog, "MoveDialog");
+    form.Activate();
+    return play(form);
+}
+void FakeScreen::EventsDialog(EventsForm& form) {
+    calls.push_back("EventsDialog");
+    const auto& play = Scripted(eventsDialog, "EventsDialog");
+    form.Activate();
+    play(form);
+}
 // -- attack and damage dialogs --
+bool FakeScreen::AttackDialog(AttackForm& form) {
+    calls.push_back("AttackDialog");
+    if (!attackDialog) throw std::logic_error("FakeScreen: no scripted answer for AttackDialog");
+    form.Activate();
+    openAttack = &form;
+    const bool taken = attackDialog(form);
+    openAttack = nullptr;
+    return taken;
+}
+bool FakeScreen::DamageDialog(DamageForm& form) {
+    calls.push_back("DamageDialog");
+    if (!damageDialog) throw std::logic_error("FakeScreen: no scripted answer for DamageDialog");
+    form.Activate();
+    const bool ok = damageDialog(form);
+    // Closing the damage dialog activates the attack dialog beneath it again.
+    if (openAttack != nullptr) openAttack->Activate();
+    return ok;
+}
 // -- file dialogs --
+std::optional<std::string> FakeScreen::ChooseOpenFile(const std::string& title,
+                                                      const std::string& initialFile) {
+    calls.push_back("ChooseOpenFile: " + title + " '" + initialFile + "'");
+    return Take(openFileAnswers, "ChooseOpenFile");
+}
+std::optional<std::string> FakeScreen::ChooseSaveFile(const std::string& title,
+                                                      const std::string& initialFile) {
+    calls.push_back("ChooseSaveFile: " + title + " '" + initialFile + "'");
+    return Take(saveFileAnswers, "ChooseSaveFile");
+}
 // -- log viewer and report --
+bool FakeScreen::ShowReportViewer(const std::string& viewerCaption, const std::string& rtf,
+                                  bool offerClearLog) {
+    calls.push_back("ShowReportViewer: " + viewerCaption + (offerClearLog ? " [Clear Log]" : ""));
+    lastReportRtf = rtf;
+    return Take(reportViewerAnswers, "ShowReportViewer");
+}
 
 }  // namespace vesk::test

@@ -3,6 +3,7 @@
 #include "engine/Screen.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ public:
     std::deque<bool> askAnswers;
     std::deque<std::optional<std::string>> inputAnswers;
     std::deque<std::optional<std::string>> autosaveAnswers;
+    std::deque<std::optional<std::string>> openFileAnswers;
+    std::deque<std::optional<std::string>> saveFileAnswers;
+    std::deque<std::optional<EffectEntryTexts>> bonusPenaltyAnswers;
 
     // What the window would show.
     std::vector<std::string> calls;
@@ -60,10 +64,39 @@ public:
     std::optional<std::string> ChooseAutosaveFile() override;
 
     // -- editor dialogs --
+    std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string& caption,
+                                                       const EffectEntryTexts& start) override;
     // -- battle flow dialogs --
+    // Each plays the dialog as a person would (the form is activated first) and returns what
+    // the closing button returns; the mass-heal one returns the ticks on OK.
+    std::function<std::optional<MassHealChoice>()> massHealDialog;
+    std::function<bool(SurpriseForm&)> surpriseDialog;
+    std::function<bool(InterruptForm&)> interruptDialog;
+    std::function<bool(MoveForm&)> moveDialog;
+    std::function<void(EventsForm&)> eventsDialog;
+    std::optional<MassHealChoice> MassHealDialog() override;
+    bool SurpriseDialog(SurpriseForm& form) override;
+    bool InterruptDialog(InterruptForm& form) override;
+    bool MoveDialog(MoveForm& form) override;
+    void EventsDialog(EventsForm& form) override;
     // -- attack and damage dialogs --
+    // Each plays the dialog as a person would (the form is activated first) and returns what
+    // the closing button returned (form.Take(), form.Cancel(), form.Ok()).
+    std::function<bool(AttackForm&)> attackDialog;
+    std::function<bool(DamageForm&)> damageDialog;
+    AttackForm* openAttack = nullptr;  // while the attack dialog is shown
+    bool AttackDialog(AttackForm& form) override;
+    bool DamageDialog(DamageForm& form) override;
     // -- file dialogs --
+    std::optional<std::string> ChooseOpenFile(const std::string& title,
+                                              const std::string& initialFile) override;
+    std::optional<std::string> ChooseSaveFile(const std::string& title,
+                                              const std::string& initialFile) override;
     // -- log viewer and report --
+    // Answers of ShowReportViewer: true for "Clear Log"; the document shown last is kept.
+    std::deque<bool> reportViewerAnswers;
+    std::string lastReportRtf;
+    bool ShowReportViewer(const std::string& caption, const std::string& rtf, bool offerClearLog) override;
 };
 
 }  // namespace vesk::test

@@ -1,0 +1,41 @@
+#include "actions/Attack.h"
+
+#include "actions/AttackForm.h"
+#include "engine/Battle.h"
+#include "engine/Clock.h"
+#include "engine/Context.h"
+#include "engine/Numbers.h"
+#include "engine/Schedule.h"
+#include "engine/Screen.h"
+#include "reports/Log.h"
+
+namespace vesk {
+
+void Attack(Context& context) {
+    Battle& battle = context.battle;
+    const int acting = battle.State.Acting_Combatant;
+    if (acting < 1 || acting > battle.CombatantCount) return;
+
+    AttackForm form(context);
+    form.MarkForOpening();
+    const bool taken = context.screen.AttackDialog(form);
+    // The dialog wrote parries, LastOB, LastDefender and perhaps damage: let the editor catch up.
+    context.screen.ShowCombatant();
+    if (!taken || form.Cancelled()) return;
+
+    std::string body = EscapeLogText(battle.combatant(acting).Name) + " attacked ";
+    if (form.DefenderRow() >= 1) body += EscapeLogText(battle.combatant(form.DefenderRow()).Name);
+    const std::string& parry = form.Text(AttackTerm::AttackerParry);
+    if (form.Ticked(AttackTerm::AttackerParry) && ReadInt16(parry) != 0)
+        body += ", parried -" + EscapeLogText(parry);
+    body += ", total roll " + form.TotalText() + " against AT" + form.ArmourText() + form.DamageNote() +
+            ".\\par ";
+    AppendLog(context, body);
+
+    Combatant& actor = battle.combatant(acting);
+    actor.WS = ReadInt16(context.screen.WsBox());
+    ScheduleNextAction(context, acting, actor.WS, true);
+    AdvanceClock(context);
+}
+
+}  // namespace vesk

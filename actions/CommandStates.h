@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+namespace vesk {
+
+struct Battle;
+
+// What the battle commands show and allow for the current battle state. Each flag covers a
+// button and its twin menu entry.
+struct BattleCommandStates {
+    bool running = false;
+    std::string beginEndCaption;      // "Begin" or "End"
+    std::string beginEndMenuCaption;  // "Begin &Battle" or "End &Battle"
+    bool beginEnd = false;
+    bool refresh = false;
+    std::string phaseText;  // "none" with no battle
+    bool upkeepShown = false;
+    bool wsBox = false;
+    bool take = false;
+    bool attack = false;
+    bool save = false;
+    bool moveEtc = false;  // Move, Pushback, Nothing and Fetch
+    bool interrupt = false;
+};
+
+// What the combatant commands allow for the current tables. The "-" buttons depend on how many
+// lines the two effect list boxes hold.
+struct CombatantCommandStates {
+    bool haveCombatants = false;  // the list, every editor field, Clone, Delete, Damage, ...
+    bool mustParryMinus = false;
+    bool bonusPenaltyMinus = false;
+    bool battleHasContent = false;  // Begin/End, Save, Save As and the battle menu's New
+    bool canAdd = false;            // New (button and menu) and Append
+};
+
+// No battle: Phase -1, or both tables empty.
+bool NoBattle(const Battle& battle);
+BattleCommandStates ComputeBattleCommandStates(const Battle& battle);
+CombatantCommandStates ComputeCombatantCommandStates(const Battle& battle, int mustParryLines,
+                                                     int bonusPenaltyLines);
+
+}  // namespace vesk

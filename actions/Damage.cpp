@@ -1,0 +1,153 @@
+#include "actions/Damage.h"
+
+#include "actions/AttackForm.h"
+#include "actions/EffectEditing.h"
+#include "engine/Battle.h"
+#include "engine/Context.h"
+#include "engine/EffectList.h"
+#include "engine/Numbers.h"
+#include "engine/Screen.h"
+#include "engine/Text.h"
+#include "reports/Log.h"
+
+namespace vesk {
+
+namespace {
+
+const std::string kOutPiece = "\\b out!\\plain\\f2\\fs17";
+
+struct Value {
+    std::string text;  // as typed, made safe for the log
+    int number = 0;
+};
+
+Value Read(const DamageEntry& entry, DamageBox box) {
+    return Value{EscapeLogText(entry[box]), ReadInt16(entry[box])};
+}
+
+const char* Plural(int number, const char* many, const char* one = "") {
+    return number != 1 ? many : one;
+}
+
+std::int16_t Add(std::int16_t field, int amount) {
+    return ClampToInt16(static_cast<long long>(field) + amount);
+}
+
+// Step 2: the attacker's temporary bonus; returns its phrase.
+std::string ApplyAttackerBonus(Context& context, int attacker, const DamageEntry& entry) {
+    const Value rounds = Read(entry, DamageBox::AttackerRounds);
+    const Value amount = Read(entry, DamageBox::AttackerAmount);
+    if (attacker < 1 || attacker > context.battle.CombatantCount || rounds.number == 0 || amount.number == 0)
+        return "";
+    AddBonusPenalty(context.battle, attacker, rounds.number, amount.number);
+    return "attacker at " + amount.text + " for " + rounds.text + " action" + Plural(rounds.number, "s");
+}
+
+// Steps 3 to 11 on the target. Through the editor, the new values show as they are made and
+// the list entries go through the editor's add routines, which refresh its list boxes.
+std::string ApplyToTarget(Context& context, int target, const DamageEntry& entry, bool throughEditor) {
+    Battle& battle = context.battle;
+    Combatant& c = battle.combatant(target);
+    std::string list;
+    const auto add = [&list](const std::string& phrase) { list = JoinList(list, phrase); };
+
+    const int hits = ReadInt16(entry[DamageBox::Hits]) + ReadInt16(entry[DamageBox::BonusHits]);
+    c.CurHp = Add(c.CurHp, -hits);
+    if (hits != 0) add(Decimal(hits) + " Hp");
+    if (throughEditor) context.screen.ShowCombatant();
+
+    if (c.CurHp <= 0) {
+        context.screen.Notice(c.Name + " is out!", kTitle);
+        add(kOutPiece);
+    }
+
+    const Value bleeding = Read(entry, DamageBox::Bleeding);
+    c.Bleed = Add(c.Bleed, bleeding.number);
+    if (bleeding.number != 0) add(bleeding.text + " bleeding");
+
+    const Value stuns = Read(entry, DamageBox::Stuns);
+    c.Stuns = Add(c.Stuns, stuns.number);
+    if (stuns.number != 0) add(stuns.text + " stun" + Plural(stuns.number, "s"));
+
+    const Value noParries = Read(entry, DamageBox::StunNoParries);
+    c.StunNoParries = Add(c.StunNoParries, noParries.number);
+    if (noParries.number != 0) add(noParries.text + " stun/no-parr" + Plural(noParries.number, "ies", "y"));
+
+    const Value lostInits = Read(entry, DamageBox::LostInits);
+    c.LostInits = Add(c.LostInits, lostInits.number);
+    if (lostInits.number != 0) add(lostInits.text + " lost init" + Plural(lostInits.number, "s"));
+
+    const Value mpRounds = Read(entry, DamageBox::MustParryRounds);
+    const Value mpAmount = Read(entry, DamageBox::MustParryAmount);
+    if (mpRounds.number != 0) {
+        if (throughEditor)
+            EditorAddMustParry(context, mpRounds.number, mpAmount.number);
+        else
+            AddMustParry(battle, target, mpRounds.number, mpAmount.number);
+        add(mpRounds.text + " round" + Plural(mpRounds.number, "s") + " of must parry" +
+            (mpAmount.number != 0 ? " at " + mpAmount.text : ""));
+    }
+
+    const Value bpRounds = Read(entry, DamageBox::TmpRounds);
+    const Value bpAmount = Read(entry, DamageBox::TmpAmount);
+    if (bpRounds.number != 0 && bpAmount.number != 0) {
+        if (throughEditor)
+            EditorAddBonusPenalty(context, bpRounds.number, bpAmount.number);
+        else
+            AddBonusPenalty(battle, target, bpRounds.number, bpAmount.number);
+        add(bpRounds.text + " round" + Plural(bpRounds.number, "s") + " at" + bpAmount.text);
+    }
+
+    const Value penalty = Read(entry, DamageBox::Penalty);
+    c.Penalty = Add(c.Penalty, penalty.number);
+    if (penalty.number != 0) add("at " + penalty.text);
+    if (throughEditor) context.screen.ShowCombatant();
+    return list;
+}
+
+std::vector<std::string> Names(const Battle& battle) {
+    std::vector<std::string> names;
+    for (int row = 1; row <= battle.CombatantCount; ++row) names.push_back(battle.combatant(row).Name);
+    return names;
+}
+
+}  // namespace
+
+std::string ApplyDamage(Context& context, int target, int attacker, const DamageEntry& entry) {
+    if (target < 1 || target > context.battle.CombatantCount) return "";
+    const std::string attackerPhrase = ApplyAttackerBonus(context, attacker, entry);
+    std::string list = ApplyToTarget(context, target, entry, false);
+    if (!attackerPhrase.empty()) list = JoinList(list, attackerPhrase);
+    return list;
+}
+
+void DamageFromMainWindow(Context& context) {
+    Battle& battle = context.battle;
+    if (battle.CombatantCount < 1) return;
+    const int acting = battle.State.Acting_Combatant;
+    const bool attackerEnabled = acting >= 1 && acting <= battle.CombatantCount;
+    DamageForm form(context.screen, Names(battle), context.screen.SelectedCombatant(), attackerEnabled);
+    if (!context.screen.DamageDialog(form) || form.Cancelled() || form.TargetPosition() < 0) return;
+
+    const int remembered = context.screen.SelectedCombatant();
+    const std::string attackerPhrase =
+        attackerEnabled ? ApplyAttackerBonus(context, acting, form.Entry()) : std::string();
+    const int target = form.TargetRow();
+    context.screen.SelectCombatant(target - 1);
+    std::string list = ApplyToTarget(context, target, form.Entry(), true);
+    if (!attackerPhrase.empty()) list = JoinList(list, attackerPhrase);
+    if (!list.empty())
+        AppendLog(context, EscapeLogText(battle.combatant(target).Name) + " damaged (" + list + ")\\par ");
+
+    context.screen.SelectCombatant(remembered);
+    if (remembered < 0) context.screen.ClearEditor();
+}
+
+void DamageFromAttack(Context& context, AttackForm& attack) {
+    DamageForm form(context.screen, Names(context.battle), attack.DefenderPosition(), true);
+    if (!context.screen.DamageDialog(form) || form.Cancelled() || form.TargetPosition() < 0) return;
+    const std::string list = ApplyDamage(context, form.TargetRow(), attack.AttackerRow(), form.Entry());
+    if (!list.empty()) attack.SetDamageNote(", defender damaged (" + list + ")");
+}
+
+}  // namespace vesk

@@ -1,0 +1,249 @@
+#include "actions/Editor.h"
+
+#include "engine/Battle.h"
+#include "engine/Context.h"
+#include "engine/Dice.h"
+#include "engine/Numbers.h"
+#include "engine/Screen.h"
+
+#include <cstdint>
+
+namespace vesk {
+
+namespace {
+
+// The number field of the record behind a numeric text box; nullptr for the other fields.
+// C is Combatant or const Combatant.
+template <typename C>
+auto NumberField(C& c, EditorField field) -> decltype(&c.NextAction) {
+    switch (field) {
+        case EditorField::NextAction:
+            return &c.NextAction;
+        case EditorField::Parry:
+            return &c.Parry;
+        case EditorField::Delay:
+            return &c.Delay;
+        case EditorField::MV:
+            return &c.MV;
+        case EditorField::MN:
+            return &c.MN;
+        case EditorField::DB:
+            return &c.DB;
+        case EditorField::CurHp:
+            return &c.CurHp;
+        case EditorField::OptHp:
+            return &c.OptHp;
+        case EditorField::Bleed:
+            return &c.Bleed;
+        case EditorField::Heal:
+            return &c.Heal;
+        case EditorField::Clot:
+            return &c.Clot;
+        case EditorField::CapLoss:
+            return &c.CapLoss;
+        case EditorField::Stuns:
+            return &c.Stuns;
+        case EditorField::StunNoParries:
+            return &c.StunNoParries;
+        case EditorField::LostInits:
+            return &c.LostInits;
+        case EditorField::Penalty:
+            return &c.Penalty;
+        default:
+            return nullptr;
+    }
+}
+
+template <typename C>
+auto TextField(C& c, EditorField field) -> decltype(&c.Name) {
+    switch (field) {
+        case EditorField::Name:
+            return &c.Name;
+        case EditorField::Attacks:
+            return &c.Attacks;
+        case EditorField::Notes:
+            return &c.Notes;
+        default:
+            return nullptr;
+    }
+}
+
+bool IsDigit(int key) {
+    return key >= '0' && key <= '9';
+}
+bool IsEditingKey(int key) {
+    return key == 8 || key == 127;
+}
+
+bool CheckRate(Context& context, const std::string& text, const char* message) {
+    const double value = LeadingNumber(text);
+    if (value >= 0 && value <= 100) return true;
+    context.screen.RuleBroken(message, kTitle);
+    return false;
+}
+
+}  // namespace
+
+FieldKind KindOf(EditorField field) {
+    switch (field) {
+        case EditorField::Name:
+        case EditorField::Attacks:
+        case EditorField::Notes:
+            return FieldKind::Text;
+        case EditorField::Saves:
+        case EditorField::ParryAt:
+        case EditorField::AT:
+            return FieldKind::Choice;
+        default:
+            return FieldKind::Number;
+    }
+}
+
+KeyFilter KeyFilterOf(EditorField field) {
+    switch (field) {
+        case EditorField::Parry:
+        case EditorField::Delay:
+        case EditorField::MV:
+        case EditorField::OptHp:
+        case EditorField::Heal:
+        case EditorField::Clot:
+        case EditorField::CapLoss:
+        case EditorField::Stuns:
+        case EditorField::StunNoParries:
+        case EditorField::LostInits:
+            return KeyFilter::Digits;
+        case EditorField::MN:
+        case EditorField::DB:
+        case EditorField::CurHp:
+        case EditorField::Bleed:
+        case EditorField::Penalty:
+            return KeyFilter::Signed;
+        default:
+            return KeyFilter::None;
+    }
+}
+
+std::string FieldText(const Combatant& c, EditorField field) {
+    if (const std::string* text = TextField(c, field)) return *text;
+    if (field == EditorField::Penalty) return SignedDecimal(c.Penalty);
+    if (const std::int16_t* number = NumberField(c, field)) return Decimal(*number);
+    return {};
+}
+
+int FieldChoice(const Combatant& c, EditorField field) {
+    switch (field) {
+        case EditorField::Saves:
+            return c.Saves;
+        case EditorField::ParryAt:
+            return c.ParryAt;
+        case EditorField::AT:
+            return c.AT - 1;
+        default:
+            return -1;
+    }
+}
+
+int EditedRow(const Context& context) {
+    const int row = context.screen.SelectedCombatant() + 1;
+    return row >= 1 && row <= context.battle.CombatantCount ? row : 0;
+}
+
+bool WriteFieldText(Context& context, EditorField field, const std::string& text) {
+    if (context.battle.State.LoadingFields) return false;
+    const int row = EditedRow(context);
+    if (row == 0) return false;
+    Combatant& c = context.battle.combatant(row);
+    if (std::string* target = TextField(c, field)) {
+        *target = text;
+        return true;
+    }
+    if (std::int16_t* target = NumberField(c, field)) {
+        *target = ReadInt16(text);
+        return true;
+    }
+    return false;
+}
+
+bool WriteFieldChoice(Context& context, EditorField field, int index) {
+    if (context.battle.State.LoadingFields || index < 0) return false;
+    const int row = EditedRow(context);
+    if (row == 0) return false;
+    Combatant& c = context.battle.combatant(row);
+    switch (field) {
+        case EditorField::Saves:
+            c.Saves = ClampToInt16(static_cast<long long>(index));
+            return true;
+        case EditorField::ParryAt:
+            c.ParryAt = ClampToInt16(static_cast<long long>(index));
+            return true;
+        case EditorField::AT:
+            c.AT = ClampToInt16(static_cast<long long>(index) + 1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool AcceptDigitKey(int key) {
+    return IsDigit(key) || IsEditingKey(key);
+}
+
+bool AcceptSignedKey(int key, int caretPosition) {
+    if (IsDigit(key) || IsEditingKey(key)) return true;
+    return (key == '-' || key == '+') && caretPosition == 0;
+}
+
+int FilterDigitKey(Screen& screen, int key) {
+    if (AcceptDigitKey(key)) return key;
+    screen.Beep();
+    return 0;
+}
+
+int FilterSignedKey(Screen& screen, int key, int caretPosition) {
+    if (AcceptSignedKey(key, caretPosition)) return key;
+    screen.Beep();
+    return 0;
+}
+
+HpBar HpBarFor(const std::string& curHpText, const std::string& optHpText) {
+    const double curValue = LeadingNumber(curHpText);
+    const double optValue = LeadingNumber(optHpText);
+    const int current = ReadInt16(curHpText);
+    const int full = ReadInt16(optHpText);
+    HpBar bar;
+    bar.maximum = curValue > 1 ? current : 1;
+    if (optValue > bar.maximum) bar.maximum = full;
+    bar.value = current < 0 ? 0 : current;
+    return bar;
+}
+
+std::string HpPenaltyText(const Battle& battle, int row) {
+    const int penalty = HitsPenalty(battle, row);
+    if (penalty == -100) return "Out";
+    if (penalty != 0) return Decimal(penalty);
+    return {};
+}
+
+bool CheckHealRate(Context& context, const std::string& text) {
+    return CheckRate(context, text, "Heal rates should range from 0 to 100.");
+}
+
+bool CheckClotRate(Context& context, const std::string& text) {
+    return CheckRate(context, text, "Clot rates should range from 0 to 100.");
+}
+
+bool CheckNameUnique(Context& context, const std::string& text) {
+    const Battle& battle = context.battle;
+    if (battle.CombatantCount == 1) return true;
+    const int shown = battle.State.SelectedIndex + 1;
+    for (int row = 1; row <= battle.CombatantCount; ++row) {
+        if (row == shown) continue;
+        if (battle.combatant(row).Name == text) {
+            context.screen.RuleBroken("Duplicate combatant name " + text + " not allowed.", kTitle);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace vesk

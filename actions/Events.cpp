@@ -1,0 +1,119 @@
+#include "actions/Events.h"
+
+#include "engine/Battle.h"
+#include "engine/Clock.h"
+#include "engine/Context.h"
+#include "engine/Numbers.h"
+#include "engine/Rows.h"
+#include "engine/Screen.h"
+
+#include <algorithm>
+
+namespace vesk {
+
+EventsForm::EventsForm(Context& context) : context_(context) {}
+
+bool EventsForm::NewEnabled() const {
+    return context_.battle.EventCount < kMaxRows;
+}
+
+std::string EventsForm::EntryFromBoxes() const {
+    return phaseText_ + ": " + descriptionText_;
+}
+
+void EventsForm::Activate() {
+    entries_.clear();
+    selected_ = -1;
+    const Battle& battle = context_.battle;
+    if (battle.EventCount == 0) {
+        phaseText_ = defaultPhase;
+        descriptionText_.clear();
+        return;
+    }
+    for (int row = 1; row <= battle.EventCount; ++row)
+        entries_.push_back(Decimal(battle.event(row).Phase) + ": " + battle.event(row).Description);
+    Select(0);
+}
+
+void EventsForm::Select(int position) {
+    if (position < 0 || position >= static_cast<int>(entries_.size())) return;
+    selected_ = position;
+    const BattleEvent& event = context_.battle.event(position + 1);
+    descriptionText_ = event.Description;
+    phaseText_ = Decimal(event.Phase);
+}
+
+void EventsForm::SetDescription(std::string text) {
+    descriptionText_ = std::move(text);
+    if (selected_ < 0) return;
+    context_.battle.event(selected_ + 1).Description = descriptionText_;
+    entries_[static_cast<std::size_t>(selected_)] = EntryFromBoxes();
+}
+
+void EventsForm::SetPhase(std::string text) {
+    phaseText_ = std::move(text);
+    if (selected_ < 0) return;
+    Battle& battle = context_.battle;
+    const int row = selected_ + 1;
+    const std::int16_t phase = ReadInt16(phaseText_);
+    battle.event(row).Phase = phase;
+    entries_[static_cast<std::size_t>(selected_)] = EntryFromBoxes();
+
+    // The edited event goes just before the first other event whose phase is equal or later.
+    int place = battle.EventCount + 1;
+    for (int other = 1; other <= battle.EventCount; ++other) {
+        if (other != row && battle.event(other).Phase >= phase) {
+            place = other;
+            break;
+        }
+    }
+    if (place > row) --place;
+    if (place == row) return;
+
+    const std::string entry = entries_[static_cast<std::size_t>(row - 1)];
+    entries_.erase(entries_.begin() + (row - 1));
+    entries_.insert(entries_.begin() + (place - 1), entry);
+    selected_ = place - 1;
+    if (row < place)
+        for (int from = row + 1; from <= place; ++from) CopyEvent(battle, from - 1, from);
+    else
+        for (int from = row - 1; from >= place; --from) CopyEvent(battle, from + 1, from);
+    battle.event(place) = BattleEvent{phase, descriptionText_};
+}
+
+void EventsForm::New() {
+    Battle& battle = context_.battle;
+    if (!NewEnabled()) return;
+    const int row = ++battle.EventCount;
+    battle.event(row) = BattleEvent{ReadInt16(defaultPhase), ""};
+    entries_.push_back(defaultPhase + ": ");
+    Select(row - 1);
+    // Put it in its place even when the phase box already showed the same text.
+    SetPhase(phaseText_);
+}
+
+void EventsForm::Delete() {
+    if (selected_ < 0) return;
+    if (!context_.screen.Ask("Really delete this event?", "Confirm Event Deletion")) return;
+    const int position = selected_;
+    DeleteEvent(context_.battle, position + 1);
+    entries_.erase(entries_.begin() + position);
+    selected_ = -1;
+    if (entries_.empty()) {
+        phaseText_ = defaultPhase;
+        descriptionText_.clear();
+        return;
+    }
+    Select(std::min(position, static_cast<int>(entries_.size()) - 1));
+}
+
+void EditEvents(Context& context) {
+    EventsForm form(context);
+    const int phase = context.battle.State.Phase;
+    form.defaultPhase = Decimal(phase < 0 ? 0 : phase);
+    context.screen.EventsDialog(form);
+    context.screen.UpdateCombatantControls();
+    AdvanceClock(context);
+}
+
+}  // namespace vesk

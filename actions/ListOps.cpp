@@ -1,0 +1,83 @@
+#include "actions/ListOps.h"
+
+#include "engine/Battle.h"
+#include "engine/Context.h"
+#include "engine/Rows.h"
+#include "engine/Screen.h"
+#include "reports/Log.h"
+
+#include <algorithm>
+#include <string>
+
+namespace vesk {
+
+namespace {
+
+// Shows the row just appended at the end of the table in both lists and in the editor.
+void AppendAndSelect(Context& context) {
+    context.screen.RefreshCombatantLists();
+    context.screen.SelectCombatant(context.battle.CombatantCount - 1);
+    context.screen.UpdateCombatantControls();
+}
+
+}  // namespace
+
+bool NewCombatant(Context& context) {
+    Battle& battle = context.battle;
+    if (battle.CombatantCount >= kMaxRows) return false;
+    const std::string name = UniqueName(battle, "Unnamed Combatant");
+    const int row = ++battle.CombatantCount;
+    Combatant& c = battle.combatant(row);
+    c = Combatant{};
+    c.Name = name;
+    c.ParryAt = 0;
+    c.Delay = 30;
+    c.MV = 100;
+    c.AT = 0;
+    AppendAndSelect(context);
+    return true;
+}
+
+bool CloneCombatant(Context& context) {
+    Battle& battle = context.battle;
+    const int source = context.screen.SelectedCombatant() + 1;
+    if (source < 1 || source > battle.CombatantCount) return false;
+    // Cloning is refused at a full table, as New is disabled there.
+    if (battle.CombatantCount >= kMaxRows) return false;
+    const std::string name = UniqueName(battle, battle.combatant(source).Name);
+    const int row = ++battle.CombatantCount;
+    CopyCombatant(battle, row, source);
+    battle.combatant(row).Name = name;
+    AppendAndSelect(context);
+    return true;
+}
+
+bool DeleteSelectedCombatant(Context& context) {
+    Battle& battle = context.battle;
+    const int position = context.screen.SelectedCombatant();
+    const int row = position + 1;
+    if (row < 1 || row > battle.CombatantCount) return false;
+    const std::string name = battle.combatant(row).Name;
+    if (!context.screen.Ask("Really delete " + name + "?", "Confirm Combatant Deletion")) return false;
+    AppendLog(context, EscapeLogText(name) + " deleted.\\par ");
+    DeleteCombatant(battle, row);
+    context.screen.RefreshCombatantLists();
+    if (battle.CombatantCount > 0) {
+        context.screen.SelectCombatant(std::min(position, battle.CombatantCount - 1));
+    } else {
+        context.screen.ClearEditor();
+    }
+    context.screen.UpdateCombatantControls();
+    return true;
+}
+
+bool ZapBattle(Context& context) {
+    if (!context.screen.Ask("Really zap all current data?", kTitle)) return false;
+    context.screen.ClearEditor();
+    ResetBattle(context);
+    context.screen.UpdateCombatantControls();
+    context.screen.UpdateBattleControls();
+    return true;
+}
+
+}  // namespace vesk

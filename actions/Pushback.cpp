@@ -1,0 +1,30 @@
+#include "actions/Pushback.h"
+
+#include "engine/Battle.h"
+#include "engine/Clock.h"
+#include "engine/Context.h"
+#include "engine/Numbers.h"
+#include "engine/Screen.h"
+#include "reports/Log.h"
+
+namespace vesk {
+
+void Pushback(Context& context) {
+    Battle& battle = context.battle;
+    const int row = battle.State.Acting_Combatant;
+    if (row < 1 || row > battle.CombatantCount) return;  // only a combatant can be pushed back
+
+    const std::optional<std::string> answer = context.screen.InputBox("Pushback", kTitle, "5");
+    if (!answer || answer->empty()) return;
+    // Stored like every typed number, so that the log and the record agree.
+    const std::int16_t phases = ReadInt16(*answer);
+
+    Combatant& actor = battle.combatant(row);
+    AppendLog(context, EscapeLogText(actor.Name) + " pushed back " + Decimal(phases) + " phase" +
+                           (phases == 1 ? "" : "s") + ".\\par ");
+    actor.NextAction = ClampToInt16(static_cast<long long>(actor.NextAction) + phases);
+    context.screen.ShowCombatant();
+    AdvanceClock(context);
+}
+
+}  // namespace vesk

@@ -1,0 +1,175 @@
+#include "engine/Clock.h"
+
+#include "engine/Battle.h"
+#include "engine/Context.h"
+#include "engine/Numbers.h"
+#include "engine/Schedule.h"
+#include "engine/Screen.h"
+#include "engine/Status.h"
+#include "engine/Upkeep.h"
+
+#include <array>
+
+namespace vesk {
+
+namespace {
+
+constexpr int kNoneYet = 99999;
+constexpr int kLostInitiativeDelay = 10;
+constexpr int kOutCost = -10;
+constexpr int kRound = 50;
+constexpr int kAutosavePeriod = 10;
+
+int FloorDiv(int value, int divisor) {
+    const int quotient = value / divisor;
+    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+bool AnyoneConscious(const Battle& battle) {
+    for (int row = 1; row <= battle.CombatantCount; ++row)
+        if (battle.combatant(row).CurHp > 0) return true;
+    return false;
+}
+
+void PushOn(Context& context, int row) {
+    Combatant& c = context.battle.combatant(row);
+    c.StunNoParries = 0;
+    c.Stuns = 0;
+    c.LostInits = 0;
+    c.MustParry.clear();
+    c.BonusPenalty.clear();
+    ScheduleNextAction(context, row, kOutCost, false);
+}
+
+// The conscious combatant who acts next (the interrupter first), pushing on everyone out who
+// comes before. An out combatant whose push does not carry it forward (a small Delay) takes no
+// further part in this choice, so that the loop always ends. Returns the row and its key.
+std::pair<int, int> ChooseCombatant(Context& context) {
+    Battle& battle = context.battle;
+    BattleState& state = battle.State;
+    int interrupter = state.Interrupter;
+    state.Interrupter = 0;
+    if (interrupter < 0 || interrupter > battle.CombatantCount) interrupter = 0;
+    // With nobody able to act the upkeep boundary or an event comes next, and the out are left alone.
+    if (!AnyoneConscious(battle)) return {0, kNoneYet};
+
+    std::array<bool, kMaxRows + 1> stuck{};
+    for (;;) {
+        int best = kNoneYet;
+        int who = 0;
+        if (interrupter != 0) {
+            who = interrupter;
+            best = battle.combatant(who).NextAction;
+            interrupter = 0;
+        } else {
+            for (int row = 1; row <= battle.CombatantCount; ++row) {
+                if (stuck[static_cast<std::size_t>(row)]) continue;
+                const Combatant& c = battle.combatant(row);
+                const int key = c.NextAction + (c.LostInits > 0 ? kLostInitiativeDelay : 0);
+                if (key < best) {
+                    best = key;
+                    who = row;
+                }
+            }
+        }
+        if (who == 0 || battle.combatant(who).CurHp > 0) return {who, best};
+        const int before = battle.combatant(who).NextAction;
+        PushOn(context, who);
+        if (battle.combatant(who).NextAction <= before) stuck[static_cast<std::size_t>(who)] = true;
+    }
+}
+
+void Autosave(Context& context) {
+    BattleState& state = context.battle.State;
+    if (!context.battle.Prefs.AutoSave || state.Phase < state.Next_AutoSave) return;
+    // Once per advance, however far the clock jumped: a long jump catches up over the next advances.
+    state.Next_AutoSave += kAutosavePeriod;
+    if (state.AutosaveFilename.empty()) {
+        const std::optional<std::string> chosen = context.screen.ChooseAutosaveFile();
+        if (chosen && !chosen->empty()) state.AutosaveFilename = *chosen;
+    }
+    if (!state.AutosaveFilename.empty() && context.saveBattle)
+        context.saveBattle(context, state.AutosaveFilename);
+}
+
+void ShowCurrentAction(Context& context, int event) {
+    Battle& battle = context.battle;
+    BattleState& state = battle.State;
+    Screen& screen = context.screen;
+    if (event != 0) {
+        state.Acting_Combatant = -event;
+        screen.SetActionLabel(battle.event(event).Description);
+        screen.SetStatusLabel("");
+        screen.SetWsBox("0");
+    } else if (state.Acting_Combatant == 0) {
+        screen.SetActionLabel("Upkeep Phase");
+        screen.SetStatusLabel("");
+        screen.SetWsBox("0");
+    } else {
+        const Combatant& c = battle.combatant(state.Acting_Combatant);
+        screen.SetActionLabel(c.Name);
+        // A stunned combatant's action costs nothing by default.
+        screen.SetWsBox(c.StunNoParries <= 0 && c.Stuns <= 0 ? Decimal(c.WS) : "0");
+        if (battle.Prefs.AutoFetch) Fetch(context);
+        screen.SetStatusLabel(CombatantStatus(battle, state.Acting_Combatant));
+    }
+}
+
+}  // namespace
+
+void AdvanceClock(Context& context) {
+    Battle& battle = context.battle;
+    BattleState& state = battle.State;
+    Screen& screen = context.screen;
+    if (state.Phase == -1) {
+        screen.SetActionLabel("");
+        screen.SetStatusLabel("");
+        screen.SetWsBox("0");
+        screen.UpdateBattleControls();
+        return;
+    }
+
+    auto [who, best] = ChooseCombatant(context);
+
+    const int boundary = kRound * FloorDiv(state.Phase, kRound) + kRound;
+    if (best > boundary) {
+        best = boundary;
+        who = 0;
+    }
+
+    // The earliest due event, the last row among equals; one overdue is taken as well.
+    int earliest = best;
+    int event = 0;
+    for (int row = 1; row <= battle.EventCount; ++row) {
+        if (battle.event(row).Phase <= earliest) {
+            earliest = battle.event(row).Phase;
+            event = row;
+        }
+    }
+    if (best > earliest) {
+        best = earliest;
+        who = 0;
+    }
+
+    // A running battle never shows a phase below 0: -1 would read as no battle at all.
+    state.Phase = best < 0 ? 0 : best;
+    state.Acting_Combatant = who;
+
+    Autosave(context);
+    ShowCurrentAction(context, event);
+
+    if (state.Phase > state.Last_Bleeding_Phase && state.Phase % kRound == 0) RunUpkeep(context);
+    screen.UpdateBattleControls();
+}
+
+void Refresh(Context& context) {
+    AdvanceClock(context);
+}
+
+void Fetch(Context& context) {
+    const BattleState& state = context.battle.State;
+    if (state.Acting_Combatant > 0 && state.Acting_Combatant <= context.battle.CombatantCount)
+        context.screen.SelectCombatant(state.Acting_Combatant - 1);
+}
+
+}  // namespace vesk

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace vesk {
+
+struct Context;
+
+// Moves the battle on to whatever comes next: the earliest combatant, a due event or the upkeep
+// phase. Sets Phase and Acting_Combatant, autosaves when due, shows the new action in the battle
+// bar, runs the upkeep at a new multiple of 50 and refreshes the command states.
+void AdvanceClock(Context& context);
+
+// The Refresh command: re-evaluates who acts after hand edits.
+void Refresh(Context& context);
+
+// Brings the acting combatant into the editor by selecting it in the list; nothing when the
+// current action is not a combatant's.
+void Fetch(Context& context);
+
+}  // namespace vesk

@@ -1,0 +1,74 @@
+#include "engine/Upkeep.h"
+
+#include "engine/Battle.h"
+#include "engine/Context.h"
+#include "engine/Dice.h"
+#include "engine/Numbers.h"
+#include "engine/Screen.h"
+#include "reports/Log.h"
+
+namespace vesk {
+
+namespace {
+
+int FloorDiv(long long value, int divisor) {
+    long long quotient = value / divisor;
+    if (value % divisor != 0 && value < 0) --quotient;
+    return static_cast<int>(quotient);
+}
+
+// percent % of amount, rounded at random in proportion to the fraction, so that small wounds
+// clot and heal by the right amount on average. Never more than amount.
+int RandomPercentOf(Dice& dice, int percent, int amount) {
+    const long long hundredths = static_cast<long long>(percent) * amount;
+    int whole = FloorDiv(hundredths, 100);
+    const int roll = dice.Percentile();
+    if (hundredths - 100LL * whole >= roll) ++whole;
+    return whole > amount ? amount : whole;
+}
+
+}  // namespace
+
+void RunUpkeep(Context& context) {
+    Battle& battle = context.battle;
+    battle.State.Last_Bleeding_Phase = battle.State.Phase;
+    AppendLog(context, "Upkeep phase.\\par ");
+
+    for (int row = 1; row <= battle.CombatantCount; ++row) {
+        Combatant& c = battle.combatant(row);
+        const std::string name = EscapeLogText(c.Name);
+        const int before = c.CurHp;
+
+        if (c.Bleed > 0) {
+            const int lost = c.Bleed;
+            c.CurHp = ClampToInt16(static_cast<long long>(c.CurHp) - lost);
+            if (c.Clot <= 0) {
+                AppendLogDetail(context, name + " bled " + Decimal(lost) + " Hp.\\par ");
+            } else {
+                const int clotted = RandomPercentOf(context.dice, c.Clot, c.Bleed);
+                c.Bleed = ClampToInt16(static_cast<long long>(c.Bleed) - clotted);
+                AppendLogDetail(context, name + " bled " + Decimal(lost) + " Hp, clotted " +
+                                             Decimal(clotted) + " Hp/rnd.\\par ");
+            }
+        }
+
+        if (c.Heal > 0) {
+            const int missing = c.OptHp - c.CurHp;
+            const int healed = RandomPercentOf(context.dice, c.Heal, missing);
+            c.CurHp = ClampToInt16(static_cast<long long>(c.CurHp) + healed);
+            if (healed != 0) AppendLogDetail(context, name + " healed " + Decimal(healed) + " Hp.\\par ");
+        }
+
+        // Only the values before and after the whole upkeep count: crossing 0 and back says nothing.
+        if (before > 0 && c.CurHp <= 0) {
+            context.screen.Notice(c.Name + " is now unconscious.", kTitle);
+            AppendLogDetail(context, name + " is now unconscious.\\par ");
+        } else if (before <= 0 && c.CurHp > 0) {
+            context.screen.Notice(c.Name + " is now conscious.", kTitle);
+            AppendLogDetail(context, name + " is now conscious.\\par ");
+        }
+    }
+    context.screen.ShowCombatant();
+}
+
+}  // namespace vesk

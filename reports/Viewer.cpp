@@ -1,0 +1,31 @@
+#include "reports/Viewer.h"
+
+#include "engine/Battle.h"
+#include "engine/Context.h"
+#include "engine/Screen.h"
+#include "reports/DamageReport.h"
+#include "reports/Log.h"
+
+namespace vesk {
+
+void ShowLog(Context& context) {
+    const std::string& log = context.battle.State.LogText;
+    if (log.empty()) {
+        context.screen.Notice("There is nothing in the log.", kTitle);
+        return;
+    }
+    // The viewer shows a copy; edits made in it never reach the log.
+    const bool clearPressed = context.screen.ShowReportViewer("Combat Log", RtfDocument(log), true);
+    if (clearPressed) ClearLog(context);
+}
+
+void ShowDamageReport(Context& context) {
+    const std::string report = DamageReport(context.battle);
+    if (report.empty()) {
+        context.screen.Notice("No one is damaged.", kTitle);
+        return;
+    }
+    context.screen.ShowReportViewer("Damage Report", RtfDocument(report), false);
+}
+
+}  // namespace vesk

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+struct Battle;
+struct Context;
+class Dice;
+
+// The first item of every battle file.
+inline constexpr std::string_view kBattleFileHeader = "KorvaTools - VESK - v1.0";
+
+// The whole battle as the text of a battle file: UTF-8, lines ended by CR LF, a double quote
+// inside a text written twice.
+std::string BattleFileText(const Battle& battle);
+
+// Writes the battle to path through a temporary file in the same folder, so that a failed save
+// never damages the file that was there. Reports its own failures; shows the stage in the caption.
+void SaveBattle(Context& context, const std::string& path);
+
+enum class ReadResult {
+    Read,
+    WrongFormat,  // the first item is not the header
+    Failed,       // the file ends early, holds a number out of range or cannot be read
+};
+
+// Reads a battle file into the emptied tables and the battle state, as Open does. Whatever the
+// outcome the battle is consistent: the counts match the rows read, references point into the
+// tables, and rows above the counts are empty. A failed read leaves no battle running.
+ReadResult ReadBattle(std::istream& in, Battle& battle);
+
+// Adds the combatants and events of a battle file to the battle, as Append does: names made
+// unique, references shifted, overdue actions rolled again, events placed in phase order, and
+// whatever would go past 100 rows dropped. The rows added before a failure stay.
+ReadResult AppendBattleFrom(std::istream& in, Battle& battle, Dice& dice);
+
+// Makes any battle consistent: counts within 0..100, rows above them empty, references that point
+// past the tables set to 0.
+void MakeConsistent(Battle& battle);
+
+}  // namespace vesk

@@ -1,0 +1,287 @@
+#include "engine/Battle.h"
+#include "engine/Dice.h"
+#include "engine/Numbers.h"
+#include "engine/Rows.h"
+#include "storage/BattleFile.h"
+#include "storage/TextEncoding.h"
+
+#include <cmath>
+#include <istream>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+namespace vesk {
+
+namespace {
+
+// Hands out the items of a battle file one after another. A comma or a line end ends an item,
+// except inside a quoted text; "" inside a quoted text stands for one quote.
+class ItemReader {
+public:
+    explicit ItemReader(std::string text) : text_(std::move(text)) {}
+
+    // The next item, or std::nullopt when the file ends first (also inside an unclosed text).
+    std::optional<std::string> Next() {
+        while (pos_ < text_.size() && IsSkipped(text_[pos_])) ++pos_;
+        if (pos_ >= text_.size()) return std::nullopt;
+        std::string item;
+        if (text_[pos_] == '"') {
+            ++pos_;
+            for (;;) {
+                const std::size_t quote = text_.find('"', pos_);
+                if (quote == std::string::npos) return std::nullopt;
+                item.append(text_, pos_, quote - pos_);
+                pos_ = quote + 1;
+                if (pos_ < text_.size() && text_[pos_] == '"') {
+                    item += '"';
+                    ++pos_;
+                    continue;
+                }
+                break;
+            }
+            // Anything between the closing quote and the separator is not part of the text.
+            while (pos_ < text_.size() && !IsSeparator(text_[pos_])) ++pos_;
+        } else {
+            const std::size_t start = pos_;
+            while (pos_ < text_.size() && !IsSeparator(text_[pos_])) ++pos_;
+            item.assign(text_, start, pos_ - start);
+            while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+        }
+        SkipSeparator();
+        return item;
+    }
+
+private:
+    static bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
+    // Blanks before an item, and the line ends of empty lines.
+    static bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    void SkipSeparator() {
+        if (pos_ >= text_.size()) return;
+        if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
+            pos_ += 2;
+        else
+            ++pos_;
+    }
+
+    std::string text_;
+    std::size_t pos_ = 0;
+};
+
+// Reads the typed items of one file, remembering the first failure.
+class FieldReader {
+public:
+    explicit FieldReader(ItemReader& items) : items_(items) {}
+
+    bool ok() const { return ok_; }
+
+    std::string Text() {
+        auto item = items_.Next();
+        if (!item) ok_ = false;
+        return item ? std::move(*item) : std::string();
+    }
+
+    // A whole number within low..high; an item that is no number reads 0, a fraction is rounded.
+    long long Number(long long low, long long high) {
+        auto item = items_.Next();
+        if (!item) {
+            ok_ = false;
+            return 0;
+        }
+        const long long value = RoundHalfEven(LeadingNumber(*item));
+        if (value < low || value > high) {
+            ok_ = false;
+            return 0;
+        }
+        return value;
+    }
+
+    std::int16_t Int16() {
+        return static_cast<std::int16_t>(
+            Number(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+    }
+
+private:
+    ItemReader& items_;
+    bool ok_ = true;
+};
+
+// Phases of the battle state are not 16-bit, but kept far from the ends of int so that the
+// clock's sums stay exact.
+constexpr long long kPhaseLimit = 1'000'000'000;
+
+struct Header {
+    int phase = -1;
+    int lastBleedingPhase = 0;
+    int combatants = 0;
+    int events = 0;
+};
+
+std::optional<ReadResult> ReadHeader(FieldReader& fields, Header& header) {
+    const std::string first = fields.Text();
+    if (!fields.ok()) return ReadResult::Failed;
+    if (first != kBattleFileHeader) return ReadResult::WrongFormat;
+    header.phase = static_cast<int>(fields.Number(-kPhaseLimit, kPhaseLimit));
+    header.lastBleedingPhase = static_cast<int>(fields.Number(-kPhaseLimit, kPhaseLimit));
+    header.combatants = fields.Int16();
+    header.events = fields.Int16();
+    if (!fields.ok() || header.combatants < 0 || header.events < 0) return ReadResult::Failed;
+    return std::nullopt;
+}
+
+bool ReadCombatant(FieldReader& fields, Combatant& c) {
+    c.Name = fields.Text();
+    for (std::int16_t* n : {&c.NextAction, &c.Saves, &c.Parry, &c.ParryAt, &c.WS, &c.LastDefender, &c.LastOB,
+                            &c.Delay, &c.MV, &c.MN, &c.AT, &c.DB})
+        *n = fields.Int16();
+    c.Attacks = fields.Text();
+    c.CurHp = fields.Int16();
+    c.OptHp = fields.Int16();
+    for (std::int16_t* n :
+         {&c.Bleed, &c.Heal, &c.Clot, &c.CapLoss, &c.Stuns, &c.StunNoParries, &c.LostInits, &c.Penalty})
+        *n = fields.Int16();
+    c.MustParry = fields.Text();
+    c.BonusPenalty = fields.Text();
+    c.Notes = fields.Text();
+    return fields.ok();
+}
+
+bool ReadEvent(FieldReader& fields, BattleEvent& event) {
+    event.Phase = fields.Int16();
+    event.Description = fields.Text();
+    return fields.ok();
+}
+
+std::optional<ItemReader> LoadItems(std::istream& in) {
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::nullopt;
+    return ItemReader(DecodeFileText(bytes));
+}
+
+long long FloorDiv(long long a, long long b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+// Within 1..limit a reference is kept, anything else means none.
+std::int16_t ValidReference(std::int16_t reference, int limit) {
+    return reference >= 1 && reference <= limit ? reference : std::int16_t{0};
+}
+
+// A row that was never used (AT 0) or was cleared (AT 1).
+bool IsEmptyRow(const Combatant& c) {
+    Combatant empty;
+    empty.AT = c.AT;
+    return (c.AT == 0 || c.AT == 1) && c == empty;
+}
+
+}  // namespace
+
+void MakeConsistent(Battle& battle) {
+    if (battle.CombatantCount < 0 || battle.CombatantCount > kMaxRows) battle.CombatantCount = 0;
+    if (battle.EventCount < 0 || battle.EventCount > kMaxRows) battle.EventCount = 0;
+    for (int row = 1; row <= kMaxRows; ++row) {
+        Combatant& c = battle.combatant(row);
+        if (row > battle.CombatantCount) {
+            if (!IsEmptyRow(c)) ClearCombatant(battle, row);
+            continue;
+        }
+        c.ParryAt = ValidReference(c.ParryAt, battle.CombatantCount);
+        c.LastDefender = ValidReference(c.LastDefender, battle.CombatantCount);
+    }
+    for (int row = battle.EventCount + 1; row <= kMaxRows; ++row) battle.event(row) = BattleEvent{};
+    BattleState& state = battle.State;
+    if (state.Phase < -1) state.Phase = -1;
+    if (state.Acting_Combatant > battle.CombatantCount || state.Acting_Combatant < -battle.EventCount)
+        state.Acting_Combatant = 0;
+    state.Interrupter = ValidReference(state.Interrupter, battle.CombatantCount);
+}
+
+ReadResult ReadBattle(std::istream& in, Battle& battle) {
+    BattleState& state = battle.State;
+    battle.CombatantCount = 0;
+    battle.EventCount = 0;
+    // A battle that could not be read completely is not left running.
+    auto fail = [&](ReadResult result) {
+        state.Phase = -1;
+        state.Last_Bleeding_Phase = 0;
+        state.Next_AutoSave = 0;
+        MakeConsistent(battle);
+        return result;
+    };
+    auto items = LoadItems(in);
+    if (!items) return fail(ReadResult::Failed);
+    FieldReader fields(*items);
+    Header header;
+    if (auto refused = ReadHeader(fields, header)) return fail(*refused);
+    if (header.combatants > kMaxRows || header.events > kMaxRows) return fail(ReadResult::Failed);
+
+    state.Phase = header.phase;
+    state.Last_Bleeding_Phase = header.lastBleedingPhase;
+    state.Next_AutoSave = static_cast<int>(std::max(0LL, 10 * FloorDiv(header.phase, 10) + 10));
+
+    for (int row = 1; row <= header.combatants; ++row) {
+        Combatant c;
+        if (!ReadCombatant(fields, c)) return fail(ReadResult::Failed);
+        battle.combatant(row) = std::move(c);
+        battle.CombatantCount = static_cast<std::int16_t>(row);
+    }
+    for (int row = 1; row <= header.events; ++row) {
+        BattleEvent event;
+        if (!ReadEvent(fields, event)) return fail(ReadResult::Failed);
+        battle.event(row) = std::move(event);
+        battle.EventCount = static_cast<std::int16_t>(row);
+    }
+    MakeConsistent(battle);
+    if (state.Phase == -1) state.Next_AutoSave = 0;
+    return ReadResult::Read;
+}
+
+ReadResult AppendBattleFrom(std::istream& in, Battle& battle, Dice& dice) {
+    auto items = LoadItems(in);
+    if (!items) return ReadResult::Failed;
+    FieldReader fields(*items);
+    Header header;
+    if (auto refused = ReadHeader(fields, header)) return *refused;
+
+    const int shift = battle.CombatantCount;
+    const int phase = battle.State.Phase;
+    ReadResult result = ReadResult::Read;
+    for (int i = 1; i <= header.combatants; ++i) {
+        Combatant c;
+        if (!ReadCombatant(fields, c)) {
+            result = ReadResult::Failed;
+            break;
+        }
+        if (battle.CombatantCount >= kMaxRows) continue;
+        c.Name = UniqueName(battle, c.Name);
+        // References into the file's own rows follow them to their new rows.
+        c.ParryAt = ValidReference(c.ParryAt, header.combatants);
+        if (c.ParryAt != 0) c.ParryAt = ClampToInt16(static_cast<long long>(c.ParryAt) + shift);
+        c.LastDefender = ValidReference(c.LastDefender, header.combatants);
+        if (c.LastDefender != 0) c.LastDefender = ClampToInt16(static_cast<long long>(c.LastDefender) + shift);
+        if (phase >= 0 && c.NextAction < phase)
+            c.NextAction = ClampToInt16(static_cast<long long>(phase) + c.Delay + InitiativeRoll(dice));
+        battle.CombatantCount = static_cast<std::int16_t>(battle.CombatantCount + 1);
+        battle.combatant(battle.CombatantCount) = std::move(c);
+    }
+    for (int i = 1; result == ReadResult::Read && i <= header.events; ++i) {
+        BattleEvent event;
+        if (!ReadEvent(fields, event)) {
+            result = ReadResult::Failed;
+            break;
+        }
+        // The file's event phases count from the current phase of a running battle.
+        if (phase > 0) event.Phase = ClampToInt16(static_cast<long long>(event.Phase) + phase);
+        if (battle.EventCount >= kMaxRows) continue;
+        int place = 1;
+        while (place <= battle.EventCount && battle.event(place).Phase <= event.Phase) ++place;
+        for (int row = battle.EventCount; row >= place; --row) battle.event(row + 1) = battle.event(row);
+        battle.event(place) = std::move(event);
+        battle.EventCount = static_cast<std::int16_t>(battle.EventCount + 1);
+    }
+    MakeConsistent(battle);
+    return result;
+}
+
+}  // namespace vesk

@@ -1,0 +1,137 @@
+#include "storage/FileCommands.h"
+
+#include "engine/Battle.h"
+#include "engine/Clock.h"
+#include "engine/Context.h"
+#include "engine/Rows.h"
+#include "engine/Screen.h"
+#include "engine/Text.h"
+#include "storage/BattleFile.h"
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace vesk {
+
+namespace {
+
+const std::string kWrongFormat = "Error: file is of incorrect format.";
+
+bool HasData(const Battle& battle) {
+    return battle.CombatantCount > 0 || battle.EventCount > 0;
+}
+
+std::optional<std::string> ChooseFile(Context& context, const std::string& title) {
+    auto path = context.screen.ChooseOpenFile(title, context.battle.State.LastFilename);
+    if (!path || path->empty()) return std::nullopt;
+    return path;
+}
+
+// Shows whatever the tables now hold: the lists, the first combatant in the editor.
+void ShowTables(Context& context) {
+    context.screen.RefreshCombatantLists();
+    if (context.battle.CombatantCount > 0) context.screen.SelectCombatant(0);
+    context.screen.UpdateCombatantControls();
+}
+
+// Reports a refused or failed read. Returns true when the read went through.
+bool ReportRead(Context& context, ReadResult result, const std::string& path) {
+    switch (result) {
+        case ReadResult::Read:
+            return true;
+        case ReadResult::WrongFormat:
+            context.screen.RuleBroken(kWrongFormat, kTitle);
+            return false;
+        case ReadResult::Failed:
+            context.screen.FileError("Error reading from file " + path, kTitle);
+            return false;
+    }
+    return false;
+}
+
+std::string OwnCaption(const Battle& battle) {
+    return battle.State.LastFilename.empty() ? kTitle : "VESK - " + FileTitle(battle.State.LastFilename);
+}
+
+void LoadFile(Context& context, const std::string& path) {
+    Screen& screen = context.screen;
+    Battle& battle = context.battle;
+    screen.SetCaption("Loading from file '" + path + "'...");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        screen.FileError("Error opening file " + path, kTitle);
+        screen.SetCaption(kTitle);
+        return;
+    }
+    const ReadResult result = ReadBattle(in, battle);
+    in.close();
+    if (!ReportRead(context, result, path)) {
+        // The rows read before the failure stay and are shown; no battle runs.
+        screen.SetCaption(kTitle);
+        ShowTables(context);
+        AdvanceClock(context);
+        return;
+    }
+    battle.State.LastFilename = path;
+    screen.SetCaption("VESK - " + FileTitle(path));
+    ShowTables(context);
+    AdvanceClock(context);
+    screen.UpdateBattleControls();
+}
+
+}  // namespace
+
+void OpenBattle(Context& context) {
+    Battle& battle = context.battle;
+    if (HasData(battle)) {
+        if (!context.screen.Ask("Really load over current data?", kTitle)) return;
+        // The editor must not keep showing, and writing to, a row that is gone.
+        context.screen.ClearEditor();
+        ResetBattle(context);
+    }
+    const auto path = ChooseFile(context, "Load combat");
+    if (!path) return;
+    LoadFile(context, *path);
+}
+
+void AppendBattle(Context& context) {
+    Battle& battle = context.battle;
+    if (!HasData(battle)) {
+        OpenBattle(context);
+        return;
+    }
+    const auto path = ChooseFile(context, "Append combatants and events from");
+    if (!path) return;
+    Screen& screen = context.screen;
+    screen.SetCaption("Appending from file '" + *path + "'...");
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        screen.FileError("Error opening file " + *path, kTitle);
+        screen.SetCaption(OwnCaption(battle));
+        return;
+    }
+    const ReadResult result = AppendBattleFrom(in, battle, context.dice);
+    in.close();
+    if (!ReportRead(context, result, *path)) {
+        screen.SetCaption(OwnCaption(battle));
+        ShowTables(context);
+        return;
+    }
+    screen.SetCaption("VESK - " + battle.State.LastFilename);
+    ShowTables(context);
+}
+
+void SaveCurrent(Context& context) {
+    SaveBattle(context, context.battle.State.LastFilename);
+}
+
+void SaveBattleAs(Context& context) {
+    BattleState& state = context.battle.State;
+    const auto path = context.screen.ChooseSaveFile("Save combat as", state.LastFilename);
+    if (!path || path->empty()) return;
+    state.LastFilename = *path;
+    SaveBattle(context, *path);
+}
+
+}  // namespace vesk

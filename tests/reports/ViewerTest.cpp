@@ -1,0 +1,79 @@
+#include "reports/Log.h"
+#include "reports/Viewer.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+using test::Fixture;
+
+TEST(Viewer, EmptyLogIsANoticeAndNoViewer) {
+    Fixture f;
+    ShowLog(f.context);
+    EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"Notice: There is nothing in the log. [VESK]"}));
+    EXPECT_EQ(f.battle.State.LogText, "");
+}
+
+TEST(Viewer, ShowsTheLogDocumentAndKeepsItOnClose) {
+    Fixture f;
+    f.battle.State.Phase = 12;
+    AppendLog(f.context, "Fred saved an action.\\par ");
+    const std::string log = f.battle.State.LogText;
+    f.screen.reportViewerAnswers = {false};
+    ShowLog(f.context);
+    EXPECT_EQ(f.screen.CallsOf("ShowReportViewer"),
+              (std::vector<std::string>{"ShowReportViewer: Combat Log [Clear Log]"}));
+    EXPECT_EQ(f.screen.lastReportRtf, RtfDocument(log));
+    EXPECT_EQ(f.battle.State.LogText, log);
+}
+
+TEST(Viewer, ClearLogLeavesTheOneClearedLine) {
+    const struct {
+        int phase;
+        const char* log;
+    } cases[] = {
+        {37, "\\b Log cleared on phase 37.\\plain\\f2\\fs17\\par "},
+        {-1, "\\b Log cleared on phase -1.\\plain\\f2\\fs17\\par "},  // after the battle has ended
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        Fixture f;
+        f.battle.State.Phase = 5;
+        AppendLog(f.context, "Fred saved an action.\\par ");
+        f.battle.State.Phase = c.phase;
+        f.screen.reportViewerAnswers = {true, false};
+        ShowLog(f.context);
+        EXPECT_EQ(f.battle.State.LogText, c.log);
+        EXPECT_TRUE(f.screen.logMenuEnabled);
+        // Showing it again shows that line, with "Clear Log" offered again.
+        ShowLog(f.context);
+        EXPECT_EQ(f.screen.CallsOf("ShowReportViewer"),
+                  (std::vector<std::string>(2, "ShowReportViewer: Combat Log [Clear Log]")));
+        EXPECT_EQ(f.screen.lastReportRtf, RtfDocument(c.log));
+    }
+}
+
+TEST(Viewer, DamageReportInTheViewerWithoutClearLog) {
+    Fixture f;
+    f.AddCombatant("Fred", 12, 30);
+    f.battle.State.LogText = "\\b 3\\plain\\f2\\fs17 : x\\par ";
+    // Even a "Clear Log" answer cannot clear the log from the damage report.
+    f.screen.reportViewerAnswers = {true};
+    ShowDamageReport(f.context);
+    EXPECT_EQ(f.screen.CallsOf("ShowReportViewer"),
+              (std::vector<std::string>{"ShowReportViewer: Damage Report"}));
+    EXPECT_EQ(f.screen.lastReportRtf, RtfDocument("\\b Fred\\plain\\f2\\fs17 : Hp 12 out of 30 [40%]\\par "));
+    EXPECT_EQ(f.battle.State.LogText, "\\b 3\\plain\\f2\\fs17 : x\\par ");
+}
+
+TEST(Viewer, NoOneDamagedIsANotice) {
+    Fixture f;
+    f.AddCombatant("Fred", 30, 30);
+    ShowDamageReport(f.context);
+    EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"Notice: No one is damaged. [VESK]"}));
+}
+
+}  // namespace
+}  // namespace vesk

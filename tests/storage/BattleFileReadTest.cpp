@@ -1,0 +1,206 @@
+#include "engine/Records.h"
+#include "storage/BattleFile.h"
+#include "support/Fixture.h"
+#include "BattleFileSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace vesk {
+namespace {
+
+using test::EveryFieldCombatant;
+using test::Fixture;
+
+ReadResult Read(const std::string& text, Battle& battle) {
+    std::istringstream in(text);
+    return ReadBattle(in, battle);
+}
+
+const std::string kHeaderLine = "\"KorvaTools - VESK - v1.0\"\r\n";
+const std::string kGuardRows =
+    "\"Guard\",0,0,0,0,0,0,0,0,0,0,1,0,\"\",20,20\r\n"
+    "0,0,0,0,0,0,0,0,\"\",\"\",\"\"\r\n";
+
+// Checks the invariants every reader result must keep.
+void ExpectConsistent(const Battle& battle) {
+    ASSERT_GE(battle.CombatantCount, 0);
+    ASSERT_LE(battle.CombatantCount, kMaxRows);
+    ASSERT_GE(battle.EventCount, 0);
+    ASSERT_LE(battle.EventCount, kMaxRows);
+    for (int row = 1; row <= battle.CombatantCount; ++row) {
+        EXPECT_GE(battle.combatant(row).ParryAt, 0);
+        EXPECT_LE(battle.combatant(row).ParryAt, battle.CombatantCount);
+        EXPECT_GE(battle.combatant(row).LastDefender, 0);
+        EXPECT_LE(battle.combatant(row).LastDefender, battle.CombatantCount);
+    }
+    for (int row = battle.CombatantCount + 1; row <= kMaxRows; ++row) {
+        Combatant empty;
+        empty.AT = battle.combatant(row).AT;
+        EXPECT_EQ(battle.combatant(row), empty) << "row " << row;
+    }
+    for (int row = battle.EventCount + 1; row <= kMaxRows; ++row) EXPECT_EQ(battle.event(row), BattleEvent{});
+}
+
+TEST(BattleFileRead, ARoundTripGivesTheSameTablesFieldForField) {
+    Fixture saved;
+    for (int i = 1; i <= 3; ++i) {
+        const int row = ++saved.battle.CombatantCount;
+        saved.battle.combatant(row) = EveryFieldCombatant(i);
+    }
+    saved.battle.combatant(1).ParryAt = 3;
+    saved.battle.combatant(3).LastDefender = 2;
+    saved.battle.combatant(2).Name.clear();
+    saved.AddEvent(-5, "");
+    saved.AddEvent(32767, "Rocks fall, \"everyone\" hides\r\nnext line");
+    saved.AddEvent(12, "Tür öffnet sich");
+    saved.battle.State.Phase = 125;
+    saved.battle.State.Last_Bleeding_Phase = 100;
+
+    Battle loaded;
+    ASSERT_EQ(Read(BattleFileText(saved.battle), loaded), ReadResult::Read);
+    EXPECT_EQ(loaded.CombatantCount, 3);
+    EXPECT_EQ(loaded.EventCount, 3);
+    for (int row = 1; row <= 3; ++row) EXPECT_EQ(loaded.combatant(row), saved.battle.combatant(row)) << row;
+    for (int row = 1; row <= 3; ++row) EXPECT_EQ(loaded.event(row), saved.battle.event(row)) << row;
+    EXPECT_EQ(loaded.State.Phase, 125);
+    EXPECT_EQ(loaded.State.Last_Bleeding_Phase, 100);
+    EXPECT_EQ(BattleFileText(loaded), BattleFileText(saved.battle));
+}
+
+TEST(BattleFileRead, NextAutosaveIsWorkedOutFromThePhase) {
+    struct Case {
+        int phase;
+        int nextAutoSave;
+    };
+    for (const Case c : {Case{-1, 0}, Case{0, 10}, Case{37, 40}, Case{40, 50}, Case{120, 130}, Case{125, 130}}) {
+        Battle battle;
+        const std::string text = kHeaderLine + std::to_string(c.phase) + ",0,0,0\r\n";
+        ASSERT_EQ(Read(text, battle), ReadResult::Read) << c.phase;
+        EXPECT_EQ(battle.State.Phase, c.phase);
+        EXPECT_EQ(battle.State.Next_AutoSave, c.nextAutoSave) << c.phase;
+    }
+}
+
+TEST(BattleFileRead, TheHeaderMustMatchExactly) {
+    for (const char* header : {"\"KorvaTools - VESK - v1.1\"", "\"korvatools - vesk - v1.0\"",
+                               "\"KorvaTools - VESK - v1.0 \"", "\"Guard\""}) {
+        Battle battle;
+        EXPECT_EQ(Read(std::string(header) + "\r\n-1,0,1,1\r\n" + kGuardRows, battle), ReadResult::WrongFormat)
+            << header;
+        EXPECT_EQ(battle.CombatantCount, 0);
+    }
+}
+
+TEST(BattleFileRead, LineEndsOfEveryKindAndBlanksBeforeItemsAreAccepted) {
+    const std::string crlf = kHeaderLine + "-1,0,1,1\r\n" + kGuardRows + "12,\"Gate opens\"\r\n";
+    std::string lf = crlf;
+    std::string cr = crlf;
+    for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+    for (std::size_t at; (at = cr.find("\r\n")) != std::string::npos;) cr.erase(at + 1, 1);
+    const std::string spread = kHeaderLine + "-1,  0\n1\n\n1,\"Guard\",0,0,0,0,0,0,0,0,0,0,1,0,\"\",20,20,\r\n" +
+                               "0,0,0,0,0,0,0,0,\"\",\"\",\"\"\r\n12,  \"Gate opens\"";
+    for (const std::string& text : {crlf, lf, cr, spread}) {
+        Battle battle;
+        ASSERT_EQ(Read(text, battle), ReadResult::Read) << text;
+        EXPECT_EQ(battle.CombatantCount, 1);
+        EXPECT_EQ(battle.combatant(1).Name, "Guard");
+        EXPECT_EQ(battle.combatant(1).AT, 1);
+        EXPECT_EQ(battle.combatant(1).OptHp, 20);
+        EXPECT_EQ(battle.combatant(1).Notes, "");
+        EXPECT_EQ(battle.event(1), (BattleEvent{12, "Gate opens"}));
+    }
+}
+
+TEST(BattleFileRead, NumbersAreReadAsTheProgramReadsNumbers) {
+    struct Case {
+        const char* item;
+        std::int16_t value;
+    };
+    for (const Case c : {Case{"abc", 0}, Case{"", 0}, Case{"-32768", -32768}, Case{"32767", 32767},
+                         Case{"2.5", 2}, Case{"3.5", 4}, Case{"\"15\"", 15}, Case{"7x", 7}}) {
+        Battle battle;
+        const std::string text = kHeaderLine + "-1,0,0,1\r\n" + c.item + ",\"e\"\r\n";
+        ASSERT_EQ(Read(text, battle), ReadResult::Read) << c.item;
+        EXPECT_EQ(battle.event(1).Phase, c.value) << c.item;
+    }
+}
+
+TEST(BattleFileRead, AFileInWindows1252KeepsItsAccentedLetters) {
+    Battle battle;
+    const std::string text = kHeaderLine + "-1,0,0,1\r\n12,\"Caf\xE9 \x80 \x93\"\r\n";
+    ASSERT_EQ(Read(text, battle), ReadResult::Read);
+    EXPECT_EQ(battle.event(1).Description, "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x93");
+}
+
+TEST(BattleFileRead, AByteOrderMarkBeforeTheHeaderIsIgnored) {
+    Battle battle;
+    EXPECT_EQ(Read("\xEF\xBB\xBF" + kHeaderLine + "-1,0,0,1\r\n12,\"\xC3\xA9\"\r\n", battle), ReadResult::Read);
+    EXPECT_EQ(battle.event(1).Description, "\xC3\xA9");
+}
+
+// Each broken file fails, and leaves a consistent battle with no battle running.
+TEST(BattleFileRead, BrokenFilesFailAndLeaveAConsistentBattle) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int combatantsKept;
+    };
+    const std::string second = "\"Orc\",0,0,0,0,0,0,0,0,0,0,1,0,\"\",20,20\r\n0,0,0,0,0,0,0,0,\"\",\"\",\"\"\r\n";
+    const std::vector<Case> cases = {
+        {"empty file", "", 0},
+        {"header only", kHeaderLine, 0},
+        {"truncated in a combatant", kHeaderLine + "40,0,2,0\r\n" + kGuardRows + "\"Orc\",0,0", 1},
+        {"unclosed text", kHeaderLine + "40,0,1,0\r\n" + "\"Guard,0,0,0", 0},
+        {"fewer events than counted", kHeaderLine + "40,0,1,2\r\n" + kGuardRows + "12,\"A\"\r\n", 1},
+        {"number past 16 bits", kHeaderLine + "40,0,2,0\r\n" + kGuardRows + "\"Orc\",32768" + second.substr(6), 1},
+        {"number below 16 bits", kHeaderLine + "40,0,1,1\r\n" + kGuardRows + "-32769,\"A\"\r\n", 1},
+        {"phase far out of range", kHeaderLine + "99999999999,0,0,0\r\n", 0},
+        {"negative combatant count", kHeaderLine + "40,0,-1,0\r\n", 0},
+        {"negative event count", kHeaderLine + "40,0,0,-3\r\n", 0},
+        {"more than 100 combatants", kHeaderLine + "40,0,101,0\r\n" + kGuardRows, 0},
+        {"more than 100 events", kHeaderLine + "40,0,0,101\r\n12,\"A\"\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.battle.State.Acting_Combatant = 5;
+        EXPECT_EQ(Read(c.text, f.battle), ReadResult::Failed) << c.what;
+        EXPECT_EQ(f.battle.CombatantCount, c.combatantsKept) << c.what;
+        EXPECT_EQ(f.battle.EventCount, 0) << c.what;
+        EXPECT_EQ(f.battle.State.Phase, -1) << c.what;
+        EXPECT_EQ(f.battle.State.Acting_Combatant, 0) << c.what;
+        if (c.combatantsKept > 0) EXPECT_EQ(f.battle.combatant(1).Name, "Guard") << c.what;
+        ExpectConsistent(f.battle);
+    }
+}
+
+TEST(BattleFileRead, ReferencesPastTheTableBecomeNone) {
+    Fixture saved;
+    saved.AddCombatant("A");
+    saved.AddCombatant("B");
+    saved.battle.combatant(1).ParryAt = 2;
+    saved.battle.combatant(1).LastDefender = 7;
+    saved.battle.combatant(2).ParryAt = -4;
+    saved.battle.combatant(2).LastDefender = 1;
+    Battle battle;
+    ASSERT_EQ(Read(BattleFileText(saved.battle), battle), ReadResult::Read);
+    EXPECT_EQ(battle.combatant(1).ParryAt, 2);
+    EXPECT_EQ(battle.combatant(1).LastDefender, 0);
+    EXPECT_EQ(battle.combatant(2).ParryAt, 0);
+    EXPECT_EQ(battle.combatant(2).LastDefender, 1);
+    ExpectConsistent(battle);
+}
+
+TEST(BattleFileRead, ReadingReplacesEveryRowThatWasThere) {
+    Fixture f;
+    for (const char* name : {"A", "B", "C"}) f.AddCombatant(name);
+    f.AddEvent(5, "old");
+    ASSERT_EQ(Read(kHeaderLine + "-1,0,1,0\r\n" + kGuardRows, f.battle), ReadResult::Read);
+    EXPECT_EQ(f.battle.CombatantCount, 1);
+    EXPECT_EQ(f.battle.EventCount, 0);
+    ExpectConsistent(f.battle);
+}
+
+}  // namespace
+}  // namespace vesk

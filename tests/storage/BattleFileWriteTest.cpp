@@ -1,0 +1,170 @@
+#include "engine/Records.h"
+#include "storage/BattleFile.h"
+#include "storage/FileCommands.h"
+#include "support/Fixture.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace vesk {
+namespace {
+
+using test::Fixture;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+const std::string kGuardFile =
+    "\"KorvaTools - VESK - v1.0\"\r\n"
+    "-1,0,1,1\r\n"
+    "\"Guard\",0,0,0,0,0,0,0,0,0,0,1,0,\"\",20,20\r\n"
+    "0,0,0,0,0,0,0,0,\"\",\"\",\"\"\r\n"
+    "12,\"Gate opens\"\r\n";
+
+TEST(BattleFileWrite, GuardAndGateGiveTheFiveLinesExactly) {
+    Fixture f;
+    f.AddCombatant("Guard");
+    f.AddEvent(12, "Gate opens");
+    EXPECT_EQ(BattleFileText(f.battle), kGuardFile);
+
+    TempFolder folder;
+    const std::string path = folder.File("guard.txt");
+    f.battle.State.LastFilename = path;
+    SaveBattle(f.context, path);
+    EXPECT_EQ(ReadBytes(path), kGuardFile);
+    EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
+    EXPECT_EQ(f.screen.CallsOf("Caption"),
+              (std::vector<std::string>{"Caption: Saving into file '" + path + "'...", "Caption: VESK - guard.txt"}));
+    EXPECT_EQ(folder.EntryCount(), 1) << "no temporary file may be left behind";
+}
+
+TEST(BattleFileWrite, QuotesAreDoubledAndTextsWrittenAsUtf8) {
+    Fixture f;
+    f.AddCombatant("Zoë \"Ash\"");
+    f.battle.combatant(1).Notes = "a,b\r\nc";
+    f.battle.State.Phase = 37;
+    f.battle.State.Last_Bleeding_Phase = 0;
+    const std::string text = BattleFileText(f.battle);
+    EXPECT_NE(text.find("\r\n\"Zo\xC3\xAB \"\"Ash\"\"\",0,"), std::string::npos) << text;
+    EXPECT_NE(text.find(",\"a,b\r\nc\"\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(28, 10), "37,0,1,0\r\n");
+}
+
+TEST(BattleFileWrite, AnAutosaveLeavesTheCaptionOnTheBattlesOwnFile) {
+    Fixture f;
+    f.AddCombatant("Guard");
+    TempFolder folder;
+    f.battle.State.LastFilename = "C:\\Battles\\keep.txt";
+    SaveBattle(f.context, folder.File("auto.txt"));
+    EXPECT_EQ(f.screen.caption, "VESK - keep.txt");
+    EXPECT_EQ(ReadBytes(folder.File("auto.txt")).substr(0, 26), "\"KorvaTools - VESK - v1.0\"");
+}
+
+TEST(BattleFileWrite, ReplacingAFileKeepsNoTraceOfTheOldContents) {
+    Fixture f;
+    f.AddCombatant("Guard");
+    f.AddEvent(12, "Gate opens");
+    TempFolder folder;
+    const std::string path = folder.File("battle.txt");
+    WriteBytes(path, std::string(5000, 'x'));
+    SaveBattle(f.context, path);
+    EXPECT_EQ(ReadBytes(path), kGuardFile);
+    EXPECT_EQ(folder.EntryCount(), 1);
+}
+
+// Each failure names its stage and the path, with the critical icon, and damages nothing.
+struct SaveFailure {
+    const char* what;
+    const char* stage;
+};
+
+class SaveFailures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.AddCombatant("Guard");
+        f.AddEvent(12, "Gate opens");
+    }
+    void ExpectReported(const std::string& path, const std::string& stage) {
+        EXPECT_EQ(f.screen.CallsOf("FileError"),
+                  std::vector<std::string>{"FileError: Error" + stage + " " + path + " [VESK]"});
+    }
+    Fixture f;
+    TempFolder folder;
+};
+
+TEST_F(SaveFailures, AMissingFolderFailsWhileOpening) {
+    const std::string path = folder.File("no such folder/battle.txt");
+    SaveBattle(f.context, path);
+    ExpectReported(path, " opening file");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "no such folder"));
+}
+
+TEST_F(SaveFailures, AReadOnlyFileIsNeitherReplacedNorChanged) {
+    const std::string path = folder.File("locked.txt");
+    const std::string old = "\"KorvaTools - VESK - v1.0\"\r\n-1,0,0,0\r\n";
+    WriteBytes(path, old);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    SaveBattle(f.context, path);
+    ExpectReported(path, " opening file");
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(folder.EntryCount(), 1);
+}
+
+TEST_F(SaveFailures, AFileInAReadOnlyFolderKeepsItsContents) {
+    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+    const std::string path = folder.File("battle.txt");
+    WriteBytes(path, "old contents");
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_exec);
+    SaveBattle(f.context, path);
+    ExpectReported(path, " opening file");
+    EXPECT_EQ(ReadBytes(path), "old contents");
+}
+
+TEST_F(SaveFailures, AFolderAsTargetFailsWhileOpening) {
+    SaveBattle(f.context, folder.path().string());
+    ExpectReported(folder.path().string(), " opening file");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path()));
+}
+
+TEST_F(SaveFailures, AFullDeviceFailsWhileWriting) {
+    std::ofstream probe("/dev/full");
+    if (!probe) GTEST_SKIP() << "/dev/full cannot be opened here";
+    probe.close();
+    SaveBattle(f.context, "/dev/full");
+    ExpectReported("/dev/full", " writing to file");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST_F(SaveFailures, SaveWithoutAFileNameFailsWhileOpening) {
+    f.battle.State.LastFilename.clear();
+    SaveCurrent(f.context);
+    ExpectReported("", " opening file");
+}
+
+TEST_F(SaveFailures, TheCaptionReturnsToTheOwnFileAfterAFailure) {
+    f.battle.State.LastFilename = "/somewhere/own.txt";
+    SaveBattle(f.context, folder.File("missing/x.txt"));
+    EXPECT_EQ(f.screen.caption, "VESK - own.txt");
+}
+
+TEST(BattleFileWrite, ALinkedFileIsReplacedAndTheLinkKept) {
+    Fixture f;
+    f.AddCombatant("Guard");
+    f.AddEvent(12, "Gate opens");
+    TempFolder folder;
+    const std::string real = folder.File("real.txt");
+    const std::string link = folder.File("link.txt");
+    WriteBytes(real, "old");
+    std::filesystem::create_symlink(real, link);
+    SaveBattle(f.context, link);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(real), kGuardFile);
+}
+
+}  // namespace
+}  // namespace vesk

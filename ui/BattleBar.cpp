@@ -1,0 +1,142 @@
+#include "ui/BattleBar.h"
+
+#include "ui/DialogSupport.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vesk {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int widthTwips) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setEnabled(false);
+    button->setMinimumWidth(Twips(*button, widthTwips));
+    return button;
+}
+
+QPushButton* MakeGlyphButton(QWidget* parent, const char* name, const QString& icon, const QString& tip) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setEnabled(false);
+    button->setIcon(QIcon(icon));
+    button->setToolTip(tip);
+    const int side = Twips(*button, 375);
+    button->setFixedSize(side, side);
+    button->setIconSize(QSize(side * 2 / 3, side * 2 / 3));
+    return button;
+}
+
+void MakeBold(QWidget& widget) {
+    QFont font = widget.font();
+    font.setBold(true);
+    widget.setFont(font);
+}
+
+}  // namespace
+
+BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
+    setObjectName("fraBattle");
+    setStyleSheet("#fraBattle { font-weight: bold; }");
+
+    lblPhaseLabel = MakeLabel(this, "lblPhaseLabel", "Phase");
+    lblPhase = MakeLabel(this, "lblPhase", "none");
+    lblPhase->setAlignment(Qt::AlignCenter);
+    lblPhase->setMinimumWidth(Twips(*lblPhase, 495));
+    MakeBold(*lblPhase);
+    lblUpkeep = MakeLabel(this, "lblUpkeep", "Upkeep Phase");
+    lblUpkeep->setAlignment(Qt::AlignCenter);
+    lblUpkeep->setStyleSheet("color: rgb(0, 0, 192);");
+    lblUpkeep->setVisible(false);
+    // Keep the space of the hidden upkeep label so that the bar does not jump when it shows.
+    QSizePolicy keep = lblUpkeep->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    lblUpkeep->setSizePolicy(keep);
+    cmdBeginEnd = MakeButton(this, "cmdBeginEnd", "Begin", 1095);
+
+    linSeparator = new QFrame(this);
+    linSeparator->setObjectName("linSeparator");
+    linSeparator->setFrameShape(QFrame::VLine);
+    linSeparator->setFrameShadow(QFrame::Plain);
+    linSeparator->setStyleSheet("color: black;");
+
+    lblAction = MakeLabel(this, "lblAction", QString());
+    lblAction->setStyleSheet("color: rgb(0, 0, 192);");
+    MakeBold(*lblAction);
+    lblAction->setMinimumWidth(Twips(*lblAction, 6135));
+    cmdRefresh = MakeGlyphButton(this, "cmdRefresh", ":/icons/refresh.svg", "Refresh: choose who acts now");
+
+    lblWS = MakeLabel(this, "lblWS", "WS");
+    txtWS = new QLineEdit(this);
+    txtWS->setObjectName("txtWS");
+    txtWS->setEnabled(false);
+    txtWS->setFixedWidth(Twips(*txtWS, 495));
+    UseSignedFilter(*txtWS);
+    UseSelectAllOnFocus(*txtWS);
+    lblStatusLabel = MakeLabel(this, "lblStatusLabel", "Status:");
+    lblStatus = MakeLabel(this, "lblStatus", QString());
+    lblStatus->setStyleSheet("color: red;");
+    MakeBold(*lblStatus);
+
+    cmdTake = MakeButton(this, "cmdTake", "Take", 855);
+    cmdAttack = MakeButton(this, "cmdAttack", "Attack", 855);
+    cmdSaveAction = MakeButton(this, "cmdSaveAction", "Save", 855);
+    cmdMove = MakeButton(this, "cmdMove", "Move", 855);
+    cmdPushback = MakeButton(this, "cmdPushback", "Pushback", 975);
+    cmdNothing = MakeButton(this, "cmdNothing", "Nothing", 735);
+    cmdInterrupt = MakeButton(this, "cmdInterrupt", "Interrupt", 855);
+    chkAutoFetch = new QCheckBox(this);
+    chkAutoFetch->setObjectName("chkAutoFetch");
+    chkAutoFetch->setChecked(true);
+    chkAutoFetch->setToolTip("Automatically fetch combatants");
+    cmdFetch = MakeGlyphButton(this, "cmdFetch", ":/icons/fetch.svg", "Fetch the acting combatant");
+
+    auto* left = new QGridLayout;
+    left->addWidget(lblPhaseLabel, 0, 0);
+    left->addWidget(lblPhase, 0, 1);
+    left->addWidget(lblUpkeep, 1, 0, 1, 2);
+    left->addWidget(cmdBeginEnd, 2, 0, 1, 2);
+
+    auto* wsRow = new QHBoxLayout;
+    wsRow->addWidget(lblWS);
+    wsRow->addWidget(txtWS);
+    wsRow->addSpacing(Twips(*this, 105));
+    wsRow->addWidget(lblStatusLabel);
+    wsRow->addWidget(lblStatus, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
+    for (QPushButton* button :
+         {cmdTake, cmdAttack, cmdSaveAction, cmdMove, cmdPushback, cmdNothing, cmdInterrupt})
+        buttons->addWidget(button);
+
+    auto* right = new QGridLayout;
+    right->addWidget(lblAction, 0, 0, 1, 2);
+    right->addWidget(cmdRefresh, 0, 2, 2, 1, Qt::AlignTop);
+    right->addLayout(wsRow, 1, 0, 1, 2);
+    right->addLayout(buttons, 2, 0);
+    right->addWidget(chkAutoFetch, 2, 1);
+    right->addWidget(cmdFetch, 2, 2);
+    right->setColumnStretch(0, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addWidget(linSeparator);
+    layout->addLayout(right, 1);
+}
+
+}  // namespace vesk

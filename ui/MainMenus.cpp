@@ -1,0 +1,82 @@
+#include "ui/MainMenus.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace vesk {
+
+namespace {
+
+QMenu* AddMenu(QMenuBar& bar, const char* name, const QString& caption) {
+    QMenu* menu = bar.addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+}
+
+QAction* AddEntry(QMenu& menu, const char* name, const QString& caption, const QKeySequence& shortcut = {},
+                  bool enabled = true) {
+    QAction* action = menu.addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    action->setEnabled(enabled);
+    return action;
+}
+
+QAction* AddPreference(QMenu& menu, const char* name, const QString& caption) {
+    QAction* action = AddEntry(menu, name, caption);
+    action->setCheckable(true);
+    action->setChecked(true);
+    return action;
+}
+
+}  // namespace
+
+MainMenus::MainMenus(QMenuBar& bar) {
+    battle = AddMenu(bar, "mnuBattle", "&Battle");
+    mnuNew = AddEntry(*battle, "mnuNew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), false);
+    mnuOpen = AddEntry(*battle, "mnuOpen", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuAppend = AddEntry(*battle, "mnuAppend", "&Append", QKeySequence(Qt::CTRL | Qt::Key_A), false);
+    mnuSave = AddEntry(*battle, "mnuSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), false);
+    mnuSaveAs = AddEntry(*battle, "mnuSaveAs", "Sa&ve As", {}, false);
+    battle->addSeparator();
+    mnuBeginEnd = AddEntry(*battle, "mnuBeginEnd", "Begin &Battle", {}, false);
+    battle->addSeparator();
+    mnuExit = AddEntry(*battle, "mnuExit", "&Exit");
+
+    view = AddMenu(bar, "mnuView", "&View");
+    mnuRefresh = AddEntry(*view, "mnuRefresh", "&Refresh", QKeySequence(Qt::CTRL | Qt::Key_R), false);
+    mnuFetch = AddEntry(*view, "mnuFetch", "&Fetch acting combatant", QKeySequence(Qt::CTRL | Qt::Key_F), false);
+    view->addSeparator();
+    mnuEvents = AddEntry(*view, "mnuEvents", "&Events", QKeySequence(Qt::CTRL | Qt::Key_E));
+    view->addSeparator();
+    mnuDamageReport =
+        AddEntry(*view, "mnuDamageReport", "&Damage Report", QKeySequence(Qt::CTRL | Qt::Key_D), false);
+    mnuLog = AddEntry(*view, "mnuLog", "&Log of Combat", QKeySequence(Qt::CTRL | Qt::Key_L), false);
+
+    combatant = AddMenu(bar, "mnuCombatant", "&Combatant");
+    mnuCombatantNew = AddEntry(*combatant, "mnuCombatantNew", "&New");
+    mnuClone = AddEntry(*combatant, "mnuClone", "&Clone", {}, false);
+    mnuDelete = AddEntry(*combatant, "mnuDelete", "D&elete", {}, false);
+    combatant->addSeparator();
+    mnuDamage = AddEntry(*combatant, "mnuDamage", "&Damage", {}, false);
+    mnuMassHeal = AddEntry(*combatant, "mnuMassHeal", "&Mass Heal", QKeySequence(Qt::CTRL | Qt::Key_M), false);
+
+    actions = AddMenu(bar, "mnuActions", "&Actions");
+    mnuTake = AddEntry(*actions, "mnuTake", "&Take", QKeySequence(Qt::Key_F2), false);
+    mnuAttack = AddEntry(*actions, "mnuAttack", "&Attack", QKeySequence(Qt::Key_F3), false);
+    mnuSaveAction = AddEntry(*actions, "mnuSaveAction", "&Save", QKeySequence(Qt::Key_F4), false);
+    mnuMove = AddEntry(*actions, "mnuMove", "&Move", QKeySequence(Qt::Key_F5), false);
+    mnuPushback = AddEntry(*actions, "mnuPushback", "&Pushback", QKeySequence(Qt::Key_F6), false);
+    mnuNothing = AddEntry(*actions, "mnuNothing", "&Nothing", QKeySequence(Qt::Key_F7), false);
+    actions->addSeparator();
+    mnuInterrupt = AddEntry(*actions, "mnuInterrupt", "&Interrupt", QKeySequence(Qt::Key_F8), false);
+
+    preferences = AddMenu(bar, "mnuPreferences", "&Preferences");
+    mnuPrompt = AddPreference(*preferences, "mnuPrompt", "&Prompt for log actions");
+    mnuAutosave = AddPreference(*preferences, "mnuAutosave", "Automatically &save battles");
+    mnuAutofetch = AddPreference(*preferences, "mnuAutofetch", "Automatically &fetch combatants");
+}
+
+}  // namespace vesk

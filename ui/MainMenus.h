@@ -1,0 +1,55 @@
+#pragma once
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QObject;
+
+namespace vesk {
+
+// The five menus of the main window with their entries. The entries carry their control names
+// as objectNames; the window connects them to its command slots.
+struct MainMenus {
+    explicit MainMenus(QMenuBar& bar);
+
+    QMenu* battle = nullptr;
+    QMenu* view = nullptr;
+    QMenu* combatant = nullptr;
+    QMenu* actions = nullptr;
+    QMenu* preferences = nullptr;
+
+    // "&Battle"
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuAppend = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuBeginEnd = nullptr;
+    QAction* mnuExit = nullptr;
+    // "&View"
+    QAction* mnuRefresh = nullptr;
+    QAction* mnuFetch = nullptr;
+    QAction* mnuEvents = nullptr;
+    QAction* mnuDamageReport = nullptr;
+    QAction* mnuLog = nullptr;
+    // "&Combatant"
+    QAction* mnuCombatantNew = nullptr;
+    QAction* mnuClone = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* mnuDamage = nullptr;
+    QAction* mnuMassHeal = nullptr;
+    // "&Actions"
+    QAction* mnuTake = nullptr;
+    QAction* mnuAttack = nullptr;
+    QAction* mnuSaveAction = nullptr;
+    QAction* mnuMove = nullptr;
+    QAction* mnuPushback = nullptr;
+    QAction* mnuNothing = nullptr;
+    QAction* mnuInterrupt = nullptr;
+    // "&Preferences"
+    QAction* mnuPrompt = nullptr;
+    QAction* mnuAutosave = nullptr;
+    QAction* mnuAutofetch = nullptr;
+};
+
+}  // namespace vesk

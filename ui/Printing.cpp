@@ -1,0 +1,58 @@
+#include "ui/Printing.h"
+
+#include "engine/Screen.h"
+#include "reports/RtfReader.h"
+#include "ui/RichTextView.h"
+
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace vesk {
+
+namespace {
+// Lines of a printed page: 8 1/3 inches.
+constexpr int kPrintLineTwips = 12000;
+
+enum PrintError { kPrinterNotValid = 1, kJobNotOpened = 2 };
+
+void ShowPrintError(QWidget* parent, int number, const QString& description) {
+    QMessageBox::warning(parent, QString::fromStdString(kTitle),
+                         QStringLiteral("Print Error: %1; %2").arg(number).arg(description));
+}
+}  // namespace
+
+void PrintView(RichTextView& view, QWidget* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    const bool selection = view.textCursor().hasSelection();
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, selection);
+    if (selection) printer.setPrintRange(QPrinter::Selection);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!printer.isValid()) {
+        ShowPrintError(parent, kPrinterNotValid, QStringLiteral("The chosen printer cannot be used."));
+        return;
+    }
+    PrintOnPrinter(view, printer, parent);
+}
+
+void PrintOnPrinter(RichTextView& view, QPrinter& printer, QWidget* parent) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowPrintError(parent, kJobNotOpened, QStringLiteral("The print job could not be started."));
+        return;
+    }
+    const std::string kept = view.Rtf();
+    const int keptMargin = view.RightMargin();
+    view.SetRightMargin(kPrintLineTwips);
+    // Putting the text in leaves nothing selected, so the whole document is printed.
+    view.SetRtf(ReplaceFontSize(kept, 17, 24));
+    view.PrintContents(painter, printer);
+    view.SetRtf(kept);
+    view.SetRightMargin(keptMargin);
+    painter.end();
+}
+
+}  // namespace vesk

@@ -1,0 +1,18 @@
+#pragma once
+
+class QPrinter;
+class QWidget;
+
+namespace vesk {
+
+class RichTextView;
+
+// "Print...": asks for a printer and prints what the view holds. A cancelled dialog does
+// nothing; a failure shows "Print Error: " with its number and description.
+void PrintView(RichTextView& view, QWidget* parent);
+
+// Prints the view onto a printer already chosen: 8.5-point text at 12 points, lines up to
+// 12000 twips, the view left as it was. Shows "Print Error: " when no job can be opened.
+void PrintOnPrinter(RichTextView& view, QPrinter& printer, QWidget* parent);
+
+}  // namespace vesk
