@@ -54,6 +54,7 @@ CombatantCommandStates ComputeCombatantCommandStates(const Battle& battle, int m
     s.bonusPenaltyMinus = s.haveCombatants && bonusPenaltyLines > 0;
     s.battleHasContent = battle.CombatantCount > 0 || battle.EventCount > 0;
     s.canAdd = battle.CombatantCount < kMaxRows;
+    s.clone = s.haveCombatants && s.canAdd;
     return s;
 }
 

@@ -27,7 +27,8 @@ struct BattleCommandStates {
 // What the combatant commands allow for the current tables. The "-" buttons depend on how many
 // lines the two effect list boxes hold.
 struct CombatantCommandStates {
-    bool haveCombatants = false;  // the list, every editor field, Clone, Delete, Damage, ...
+    bool haveCombatants = false;  // the list, every editor field, Delete, Damage, ...
+    bool clone = false;           // as haveCombatants, but not at a full table
     bool mustParryMinus = false;
     bool bonusPenaltyMinus = false;
     bool battleHasContent = false;  // Begin/End, Save, Save As and the battle menu's New

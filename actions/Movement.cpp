@@ -108,6 +108,8 @@ void MoveForm::SaveChanges() {
     Combatant& c = context_.battle.combatant(row_);
     c.MV = ReadInt16(mv);
     c.MN = ReadInt16(mn);
+    // The editor may be showing the mover; let it show what was just stored.
+    context_.screen.ShowCombatant();
 }
 
 std::optional<std::string> MoveForm::Problem() const {

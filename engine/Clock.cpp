@@ -9,6 +9,9 @@
 #include "engine/Upkeep.h"
 
 #include <array>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace vesk {
 

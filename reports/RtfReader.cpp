@@ -1,5 +1,6 @@
 #include "reports/RtfReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -160,7 +161,10 @@ public:
                     break;
             }
         }
-        if (!current_.runs.empty()) EndParagraph();
+        FlushSurrogate();
+        if (!current_.runs.empty()) {
+            paragraphs_.push_back(std::move(current_));
+        }
         return std::move(paragraphs_);
     }
 
@@ -366,6 +370,8 @@ private:
             runs.push_back(RtfRun{"", state_.bold, state_.italic, state_.underline, state_.halfPoints});
         }
         AppendUtf8(runs.back().text, code);
+        // A last paragraph without \par keeps the indent its text was written with.
+        current_.leftIndentTwips = state_.leftIndent;
     }
 
     void EndParagraph() {
@@ -415,6 +421,25 @@ std::string ReplaceFontSize(std::string_view rtf, int from, int to) {
             // backslash never starts a control word.
             out.append(rtf.substr(i, 2));
             i += 2;
+            continue;
+        }
+        if (rtf.compare(i, 4, "\\bin") == 0 && (i + 4 >= rtf.size() || !IsLetter(rtf[i + 4]))) {
+            // Binary data is copied untouched, as the reader skips it.
+            std::size_t j = i + 4;
+            const bool negative = j < rtf.size() && rtf[j] == '-';
+            if (negative) ++j;
+            long long count = 0;
+            std::size_t digits = 0;
+            while (j < rtf.size() && IsDigit(rtf[j])) {
+                if (digits++ < kMaxParameterDigits) count = count * 10 + (rtf[j] - '0');
+                ++j;
+            }
+            if (negative && digits == 0) --j;  // a lone "-" is not part of the word
+            if (j < rtf.size() && rtf[j] == ' ') ++j;
+            if (!negative && count > 0)
+                j += static_cast<std::size_t>(std::min<long long>(count, rtf.size() - j));
+            out.append(rtf.substr(i, j - i));
+            i = j;
             continue;
         }
         const std::size_t end = i + target.size();

@@ -34,8 +34,8 @@ void PutNumber(std::string& out, long long value) {
 
 void PutCombatant(std::string& out, const Combatant& c) {
     PutText(out, c.Name);
-    for (const std::int16_t n :
-         {c.NextAction, c.Saves, c.Parry, c.ParryAt, c.WS, c.LastDefender, c.LastOB, c.Delay, c.MV, c.MN, c.AT, c.DB}) {
+    for (const std::int16_t n : {c.NextAction, c.Saves, c.Parry, c.ParryAt, c.WS, c.LastDefender, c.LastOB,
+                                 c.Delay, c.MV, c.MN, c.AT, c.DB}) {
         out += ',';
         PutNumber(out, n);
     }

@@ -259,7 +259,8 @@ ReadResult AppendBattleFrom(std::istream& in, Battle& battle, Dice& dice) {
         c.ParryAt = ValidReference(c.ParryAt, header.combatants);
         if (c.ParryAt != 0) c.ParryAt = ClampToInt16(static_cast<long long>(c.ParryAt) + shift);
         c.LastDefender = ValidReference(c.LastDefender, header.combatants);
-        if (c.LastDefender != 0) c.LastDefender = ClampToInt16(static_cast<long long>(c.LastDefender) + shift);
+        if (c.LastDefender != 0)
+            c.LastDefender = ClampToInt16(static_cast<long long>(c.LastDefender) + shift);
         if (phase >= 0 && c.NextAction < phase)
             c.NextAction = ClampToInt16(static_cast<long long>(phase) + c.Delay + InitiativeRoll(dice));
         battle.CombatantCount = static_cast<std::int16_t>(battle.CombatantCount + 1);

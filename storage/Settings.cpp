@@ -20,7 +20,8 @@ bool Reachable(const WindowPlace& place, int width, int height, const ScreenArea
     const long long top = std::max<long long>(place.top, screen.top);
     const long long bottom = std::min<long long>(static_cast<long long>(place.top) + height,
                                                  static_cast<long long>(screen.top) + screen.height);
-    return right - left >= std::min(kVisibleMargin, width) && bottom - top >= std::min(kVisibleMargin, height);
+    return right - left >= std::min(kVisibleMargin, width) &&
+           bottom - top >= std::min(kVisibleMargin, height);
 }
 
 }  // namespace
@@ -48,15 +49,18 @@ StartupSettings ReadStartupSettings(const SettingsStore& store) {
     return settings;
 }
 
-void WriteShutdownSettings(SettingsStore& store, int leftPixels, int topPixels, const std::string& lastFilename) {
-    store.SaveSetting(kStartupSection, kLeftKey, Decimal(static_cast<long long>(leftPixels) * kTwipsPerPixel));
+void WriteShutdownSettings(SettingsStore& store, int leftPixels, int topPixels,
+                           const std::string& lastFilename) {
+    store.SaveSetting(kStartupSection, kLeftKey,
+                      Decimal(static_cast<long long>(leftPixels) * kTwipsPerPixel));
     store.SaveSetting(kStartupSection, kTopKey, Decimal(static_cast<long long>(topPixels) * kTwipsPerPixel));
     store.SaveSetting(kStartupSection, kLastFilenameKey, lastFilename);
 }
 
 WindowPlace PlaceMainWindow(const StartupSettings& settings, int windowWidth, int windowHeight,
                             const std::vector<ScreenArea>& screens) {
-    const ScreenArea primary = screens.empty() ? ScreenArea{0, 0, windowWidth, windowHeight} : screens.front();
+    const ScreenArea primary =
+        screens.empty() ? ScreenArea{0, 0, windowWidth, windowHeight} : screens.front();
     const WindowPlace centred{primary.left + (primary.width - windowWidth) / 2,
                               primary.top + (primary.height - windowHeight) / 2};
     auto pixels = [](double twips) { return static_cast<int>(RoundHalfEven(twips / kTwipsPerPixel)); };

@@ -13,7 +13,8 @@ public:
     // The value under section and key, or defaultValue when the key is missing.
     virtual std::string GetSetting(const std::string& section, const std::string& key,
                                    const std::string& defaultValue) const = 0;
-    virtual void SaveSetting(const std::string& section, const std::string& key, const std::string& value) = 0;
+    virtual void SaveSetting(const std::string& section, const std::string& key,
+                             const std::string& value) = 0;
 };
 
 inline const std::string kSettingsApplication = "VESK";
@@ -34,7 +35,8 @@ struct StartupSettings {
 
 StartupSettings ReadStartupSettings(const SettingsStore& store);
 // The window's place (in pixels) and the battle's own file, as shutdown stores them.
-void WriteShutdownSettings(SettingsStore& store, int leftPixels, int topPixels, const std::string& lastFilename);
+void WriteShutdownSettings(SettingsStore& store, int leftPixels, int topPixels,
+                           const std::string& lastFilename);
 
 // A settings value as a number: the whole text, blanks around it allowed. Anything else, and
 // values no screen could have, give std::nullopt.

@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace vesk {
@@ -29,15 +31,39 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-QPushButton* MakeGlyphButton(QWidget* parent, const char* name, const QString& icon, const QString& tip) {
+enum class Glyph { CheckMark, DownArrow };
+
+// The two glyph buttons' pictures, drawn at the button's size in its text colour (and greyed
+// by the style when the button is disabled).
+QIcon GlyphIcon(Glyph glyph, int side, const QColor& colour) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double u = side / 24.0;
+    if (glyph == Glyph::CheckMark) {
+        painter.setPen(QPen(colour, 3.2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(
+            QPolygonF({QPointF(4 * u, 13 * u), QPointF(10 * u, 19 * u), QPointF(20 * u, 5 * u)}));
+    } else {
+        painter.setPen(QPen(colour, 2 * u, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.drawPolygon(QPolygonF({QPointF(8 * u, 3 * u), QPointF(16 * u, 3 * u), QPointF(16 * u, 12 * u),
+                                       QPointF(21 * u, 12 * u), QPointF(12 * u, 21 * u),
+                                       QPointF(3 * u, 12 * u), QPointF(8 * u, 12 * u)}));
+    }
+    return QIcon(pixmap);
+}
+
+QPushButton* MakeGlyphButton(QWidget* parent, const char* name, Glyph glyph, const QString& tip) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setEnabled(false);
-    button->setIcon(QIcon(icon));
     button->setToolTip(tip);
     const int side = Twips(*button, 375);
     button->setFixedSize(side, side);
-    button->setIconSize(QSize(side * 2 / 3, side * 2 / 3));
+    const int iconSide = side * 2 / 3;
+    button->setIcon(GlyphIcon(glyph, iconSide, button->palette().color(QPalette::ButtonText)));
+    button->setIconSize(QSize(iconSide, iconSide));
     return button;
 }
 
@@ -78,7 +104,7 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     lblAction->setStyleSheet("color: rgb(0, 0, 192);");
     MakeBold(*lblAction);
     lblAction->setMinimumWidth(Twips(*lblAction, 6135));
-    cmdRefresh = MakeGlyphButton(this, "cmdRefresh", ":/icons/refresh.svg", "Refresh: choose who acts now");
+    cmdRefresh = MakeGlyphButton(this, "cmdRefresh", Glyph::CheckMark, "Refresh: choose again who acts now");
 
     lblWS = MakeLabel(this, "lblWS", "WS");
     txtWS = new QLineEdit(this);
@@ -103,7 +129,8 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     chkAutoFetch->setObjectName("chkAutoFetch");
     chkAutoFetch->setChecked(true);
     chkAutoFetch->setToolTip("Automatically fetch combatants");
-    cmdFetch = MakeGlyphButton(this, "cmdFetch", ":/icons/fetch.svg", "Fetch the acting combatant");
+    cmdFetch =
+        MakeGlyphButton(this, "cmdFetch", Glyph::DownArrow, "Fetch the acting combatant into the editor");
 
     auto* left = new QGridLayout;
     left->addWidget(lblPhaseLabel, 0, 0);

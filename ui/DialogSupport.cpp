@@ -50,7 +50,8 @@ protected:
         if (event->type() == QEvent::FocusIn && watched->property(kSelectAllProperty).toBool()) {
             QPointer<QLineEdit> edit = EditOf(watched);
             // Deferred, so that the mouse click that gave the focus does not undo the selection.
-            if (edit) QTimer::singleShot(0, edit, [edit]() {
+            if (edit)
+                QTimer::singleShot(0, edit, [edit]() {
                     if (edit) edit->selectAll();
                 });
         }
@@ -66,8 +67,10 @@ private:
             case Qt::Key_Enter:
             case Qt::Key_Escape:
             case Qt::Key_Tab:
-            case Qt::Key_Backtab: return false;
-            default: break;
+            case Qt::Key_Backtab:
+                return false;
+            default:
+                break;
         }
         const int code = key.text().at(0).unicode();
         bool accepted = false;
@@ -75,7 +78,7 @@ private:
             accepted = AcceptDigitKey(code);
         } else {
             const QLineEdit* edit = EditOf(watched);
-            const int caret = edit == nullptr ? 0
+            const int caret = edit == nullptr           ? 0
                               : edit->hasSelectedText() ? edit->selectionStart()
                                                         : edit->cursorPosition();
             accepted = AcceptSignedKey(code, caret);
@@ -145,6 +148,8 @@ void Beep() {
     }
 }
 
-void SetBeepHandler(std::function<void()> handler) { BeepHandler() = std::move(handler); }
+void SetBeepHandler(std::function<void()> handler) {
+    BeepHandler() = std::move(handler);
+}
 
 }  // namespace vesk

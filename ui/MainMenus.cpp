@@ -47,7 +47,8 @@ MainMenus::MainMenus(QMenuBar& bar) {
 
     view = AddMenu(bar, "mnuView", "&View");
     mnuRefresh = AddEntry(*view, "mnuRefresh", "&Refresh", QKeySequence(Qt::CTRL | Qt::Key_R), false);
-    mnuFetch = AddEntry(*view, "mnuFetch", "&Fetch acting combatant", QKeySequence(Qt::CTRL | Qt::Key_F), false);
+    mnuFetch =
+        AddEntry(*view, "mnuFetch", "&Fetch acting combatant", QKeySequence(Qt::CTRL | Qt::Key_F), false);
     view->addSeparator();
     mnuEvents = AddEntry(*view, "mnuEvents", "&Events", QKeySequence(Qt::CTRL | Qt::Key_E));
     view->addSeparator();
@@ -61,7 +62,8 @@ MainMenus::MainMenus(QMenuBar& bar) {
     mnuDelete = AddEntry(*combatant, "mnuDelete", "D&elete", {}, false);
     combatant->addSeparator();
     mnuDamage = AddEntry(*combatant, "mnuDamage", "&Damage", {}, false);
-    mnuMassHeal = AddEntry(*combatant, "mnuMassHeal", "&Mass Heal", QKeySequence(Qt::CTRL | Qt::Key_M), false);
+    mnuMassHeal =
+        AddEntry(*combatant, "mnuMassHeal", "&Mass Heal", QKeySequence(Qt::CTRL | Qt::Key_M), false);
 
     actions = AddMenu(bar, "mnuActions", "&Actions");
     mnuTake = AddEntry(*actions, "mnuTake", "&Take", QKeySequence(Qt::Key_F2), false);

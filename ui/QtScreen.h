@@ -46,6 +46,11 @@ public:
     std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string& caption,
                                                        const EffectEntryTexts& start) override;
     // -- battle flow dialogs --
+    std::optional<MassHealChoice> MassHealDialog() override;
+    bool SurpriseDialog(SurpriseForm& form) override;
+    bool InterruptDialog(InterruptForm& form) override;
+    bool MoveDialog(MoveForm& form) override;
+    void EventsDialog(EventsForm& form) override;
     // -- attack and damage dialogs --
     bool AttackDialog(AttackForm& form) override;
     bool DamageDialog(DamageForm& form) override;

@@ -131,8 +131,8 @@ const std::vector<DefaultsCase> kDefaults = {
                  {{T::Penalty, true, "-20"}}}};
 
 INSTANTIATE_TEST_SUITE_P(Cases, AttackDefaults, ::testing::ValuesIn(kDefaults),
-                         [](const ::testing::TestParamInfo<DefaultsCase>& info) {
-                             return std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<DefaultsCase>& param) {
+                             return std::to_string(param.index);
                          });
 
 TEST(AttackForm, OpensAgainstTheLastDefenderThenTheParryTargetThenTheFirst) {
@@ -320,7 +320,9 @@ TEST(AttackForm, WarnsWhenTheParryIsNotBelowThePositiveOb) {
         const std::string before = f.form.TotalText();
         f.form.LeaveAttackerParry();
         EXPECT_EQ(f.screen.CallsOf("Notice").size(), c.warns ? 1u : 0u) << c.ob << " " << c.parry;
-        if (c.warns) EXPECT_EQ(f.screen.CallsOf("Notice")[0], warning);
+        if (c.warns) {
+            EXPECT_EQ(f.screen.CallsOf("Notice")[0], warning);
+        }
         EXPECT_EQ(f.form.TotalText(), before);
     }
 }

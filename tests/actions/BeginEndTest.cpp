@@ -39,7 +39,7 @@ TEST(Begin, SurpriseAndDelayAndRollMakeTheFirstActions) {
 
     EXPECT_EQ(f.battle.combatant(1).NextAction, 20 + 3 + 5);
     EXPECT_EQ(f.battle.combatant(2).NextAction, 0 + 0 + 1);
-    EXPECT_EQ(f.battle.combatant(1).Saves, 0);  // the default mass heal is cancelled here... see below
+    EXPECT_EQ(f.battle.combatant(1).Saves, 2);  // the mass heal was cancelled
     const BattleState& state = f.battle.State;
     EXPECT_EQ(state.Phase, 0);
     EXPECT_EQ(state.Acting_Combatant, 0);
@@ -158,7 +158,8 @@ TEST(SurpriseForm, ClearAllAsksAndOnlyYesClears) {
     EXPECT_EQ(form.Entries()[0], "\u00BB Orc");
 
     form.ClearAll();
-    EXPECT_EQ(f.screen.CallsOf("Ask"), std::vector<std::string>(2, "Ask: Clear all surprise and saves? [VESK]"));
+    EXPECT_EQ(f.screen.CallsOf("Ask"),
+              std::vector<std::string>(2, "Ask: Clear all surprise and saves? [VESK]"));
     for (int row : {1, 2}) {
         EXPECT_EQ(f.battle.combatant(row).NextAction, 0);
         EXPECT_EQ(f.battle.combatant(row).Saves, 0);

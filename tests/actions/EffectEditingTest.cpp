@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vesk {
 namespace {
 
@@ -23,6 +26,119 @@ TEST(EffectEditing, AddsToTheSelectedCombatantOnly) {
     EditorAddBonusPenalty(f.context, 1, 1);
     EXPECT_EQ(f.battle.combatant(1).BonusPenalty, "");
     EXPECT_EQ(f.battle.combatant(2).BonusPenalty, "10 5,");
+}
+
+struct LineCase {
+    const char* list;
+    std::vector<std::string> lines;
+};
+
+TEST(EffectEditing, ShowsOneLinePerEntryAndStoresThemBack) {
+    const LineCase cases[] = {
+        {"", {}},
+        {"10 3,", {"+10 (3 rnds)"}},
+        {"-5 1,10 3,", {"-5 (1 rnd)", "+10 (3 rnds)"}},
+        {"0 2,", {"0 (2 rnds)"}},
+        // Text after the last comma is no entry.
+        {"5 2,7 1", {"+5 (2 rnds)"}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(EffectLines(c.list), c.lines);
+        const std::string list = c.list;
+        EXPECT_EQ(StoreEffectLines(c.lines), list.substr(0, list.rfind(',') + 1));
+    }
+}
+
+TEST(EffectEditing, AnEntryWithoutABlankIsShownWithoutFailing) {
+    EXPECT_EQ(EffectLines("7,"), std::vector<std::string>{"+7 (0 rnds)"});
+    EXPECT_EQ(StoreEffectLines(EffectLines("7,")), "7 0,");
+}
+
+struct EditCase {
+    const char* name;
+    std::vector<std::string> lines;
+    int index;
+    const char* amount;
+    const char* rounds;
+    std::vector<std::string> expected;
+};
+
+TEST(EffectEditing, EditingALineMergesOrKeepsTheAmountOrder) {
+    const EditCase cases[] = {
+        {"only the rounds change",
+         {"-5 (1 rnd)", "+10 (3 rnds)"},
+         1,
+         "+10",
+         "4",
+         {"-5 (1 rnd)", "+10 (4 rnds)"}},
+        {"merges into an equal amount", {"-5 (1 rnd)", "+10 (3 rnds)"}, 0, "10", "1", {"+10 (4 rnds)"}},
+        {"one round into one round", {"+2 (1 rnd)", "+4 (1 rnd)"}, 0, "4", "1", {"+4 (2 rnds)"}},
+        {"moves before a larger amount",
+         {"-5 (1 rnd)", "+10 (3 rnds)"},
+         1,
+         "-7",
+         "2",
+         {"-7 (2 rnds)", "-5 (1 rnd)"}},
+        {"moves to the end", {"-5 (1 rnd)", "+10 (3 rnds)"}, 0, "20", "2", {"+10 (3 rnds)", "+20 (2 rnds)"}},
+        {"a lone minus is 0", {"+10 (3 rnds)"}, 0, "-", "2", {"0 (2 rnds)"}},
+        // Pasted text cannot break the encoding: only the number it begins with counts.
+        {"pasted text", {"+10 (3 rnds)"}, 0, "6 (x,", "2, 5", {"+6 (2 rnds)"}},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EditEffectLines(c.lines, c.index, c.amount, c.rounds), c.expected);
+    }
+}
+
+TEST(EffectEditing, PlusAsksTheDialogAndAddsInAmountOrder) {
+    test::Fixture f;
+    f.AddCombatant("A");
+    f.screen.selected = 0;
+    f.battle.combatant(1).BonusPenalty = "10 3,";
+    f.screen.bonusPenaltyAnswers = {EffectEntryTexts{"-5", "1"}, EffectEntryTexts{"+10", "2"}, std::nullopt};
+    AddEffectEntry(f.context, EffectListKind::BonusPenalty);
+    EXPECT_EQ(f.battle.combatant(1).BonusPenalty, "-5 1,10 3,");
+    AddEffectEntry(f.context, EffectListKind::BonusPenalty);
+    EXPECT_EQ(f.battle.combatant(1).BonusPenalty, "-5 1,10 5,");
+    AddEffectEntry(f.context, EffectListKind::MustParry);  // cancelled
+    EXPECT_EQ(f.battle.combatant(1).MustParry, "");
+    EXPECT_EQ(f.screen.CallsOf("BonusPenaltyDialog"),
+              (std::vector<std::string>{"BonusPenaltyDialog: Bonus/Penalty '' '1'",
+                                        "BonusPenaltyDialog: Bonus/Penalty '' '1'",
+                                        "BonusPenaltyDialog: Must Parry '' '1'"}));
+}
+
+TEST(EffectEditing, MinusRemovesTheSelectedLineOrTheFirst) {
+    test::Fixture f;
+    f.AddCombatant("A");
+    f.screen.selected = 0;
+    f.battle.combatant(1).MustParry = "-5 1,0 2,10 3,";
+    RemoveEffectEntry(f.context, EffectListKind::MustParry, 1);
+    EXPECT_EQ(f.battle.combatant(1).MustParry, "-5 1,10 3,");
+    RemoveEffectEntry(f.context, EffectListKind::MustParry, -1);
+    EXPECT_EQ(f.battle.combatant(1).MustParry, "10 3,");
+    RemoveEffectEntry(f.context, EffectListKind::MustParry, 0);
+    EXPECT_EQ(f.battle.combatant(1).MustParry, "");
+    RemoveEffectEntry(f.context, EffectListKind::MustParry, 0);  // nothing left: nothing happens
+    EXPECT_EQ(f.battle.combatant(1).MustParry, "");
+}
+
+TEST(EffectEditing, DoubleClickEditsOnlyItsOwnList) {
+    test::Fixture f;
+    f.AddCombatant("A");
+    f.screen.selected = 0;
+    Combatant& a = f.battle.combatant(1);
+    a.BonusPenalty = "-5 1,10 3,";
+    a.MustParry = "-5 1,";
+    f.screen.bonusPenaltyAnswers = {std::nullopt, EffectEntryTexts{"10", "1"}};
+    EditEffectEntry(f.context, EffectListKind::BonusPenalty, 0);
+    EXPECT_EQ(a.BonusPenalty, "-5 1,10 3,");
+    EditEffectEntry(f.context, EffectListKind::BonusPenalty, 0);
+    EXPECT_EQ(a.BonusPenalty, "10 4,");
+    EXPECT_EQ(a.MustParry, "-5 1,");
+    // The dialog starts from the line as shown: the signed amount and the bare rounds.
+    EXPECT_EQ(f.screen.CallsOf("BonusPenaltyDialog").front(), "BonusPenaltyDialog: Bonus/Penalty '-5' '1'");
 }
 
 }  // namespace

@@ -79,27 +79,28 @@ MassHealChoice FrameOff() {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, MassHealRows,
-    testing::Values(
-        MassHealCase{"Everything", MassHealChoice{},
-                     [] {
-                         return Healed([](Combatant& c) {
-                             c.CurHp = c.OptHp;
-                             c.Bleed = c.StunNoParries = c.Stuns = c.LostInits = c.Penalty = c.CapLoss = c.Saves = 0;
-                             c.MustParry.clear();
-                             c.BonusPenalty.clear();
-                         });
-                     }},
-        MassHealCase{"OnlyHits", Only(&MassHealChoice::hits), [] { return Healed([](Combatant& c) { c.CurHp = 30; }); }},
-        MassHealCase{"OnlySaves", Only(&MassHealChoice::saves), [] { return Healed([](Combatant& c) { c.Saves = 0; }); }},
-        MassHealCase{"OnlyMustParry", Only(&MassHealChoice::mustParry),
-                     [] { return Healed([](Combatant& c) { c.MustParry.clear(); }); }},
-        MassHealCase{"OnlyBonusPenalty", Only(&MassHealChoice::bonusPenalty),
-                     [] { return Healed([](Combatant& c) { c.BonusPenalty.clear(); }); }},
-        MassHealCase{"OnlyStunNoParries", Only(&MassHealChoice::stunNoParries),
-                     [] { return Healed([](Combatant& c) { c.StunNoParries = 0; }); }},
-        MassHealCase{"NoneThenOk", FrameOff(), [] {
-                         return Healed([](Combatant& c) { c.CapLoss = c.Saves = 0; });
-                     }}),
+    testing::Values(MassHealCase{"Everything", MassHealChoice{},
+                                 [] {
+                                     return Healed([](Combatant& c) {
+                                         c.CurHp = c.OptHp;
+                                         c.Bleed = c.StunNoParries = c.Stuns = c.LostInits = c.Penalty =
+                                             c.CapLoss = c.Saves = 0;
+                                         c.MustParry.clear();
+                                         c.BonusPenalty.clear();
+                                     });
+                                 }},
+                    MassHealCase{"OnlyHits", Only(&MassHealChoice::hits),
+                                 [] { return Healed([](Combatant& c) { c.CurHp = 30; }); }},
+                    MassHealCase{"OnlySaves", Only(&MassHealChoice::saves),
+                                 [] { return Healed([](Combatant& c) { c.Saves = 0; }); }},
+                    MassHealCase{"OnlyMustParry", Only(&MassHealChoice::mustParry),
+                                 [] { return Healed([](Combatant& c) { c.MustParry.clear(); }); }},
+                    MassHealCase{"OnlyBonusPenalty", Only(&MassHealChoice::bonusPenalty),
+                                 [] { return Healed([](Combatant& c) { c.BonusPenalty.clear(); }); }},
+                    MassHealCase{"OnlyStunNoParries", Only(&MassHealChoice::stunNoParries),
+                                 [] { return Healed([](Combatant& c) { c.StunNoParries = 0; }); }},
+                    MassHealCase{"NoneThenOk", FrameOff(),
+                                 [] { return Healed([](Combatant& c) { c.CapLoss = c.Saves = 0; }); }}),
     [](const testing::TestParamInfo<MassHealCase>& info) { return std::string(info.param.name); });
 
 TEST(MassHeal, AllAndNoneTouchOnlyTheHealFrame) {

@@ -40,7 +40,6 @@ TEST(TakeSaveNothing, EachCaseLogsItsBodyAndReschedulesWithItsCost) {
         int wantWs, wantSaves, wantStuns, wantNoParries;
         const char* wantMustParry;
     };
-    const auto none = [](ActingFixture&) {};
     const auto stunned = [](ActingFixture& f) {
         f.fred().Stuns = 1;
         f.fred().WS = 9;

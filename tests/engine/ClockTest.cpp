@@ -36,7 +36,6 @@ TEST(Clock, WorkedOrderPushesOnTheOutAndTreatsLostInitiativesAsTenLater) {
     out.Delay = 30;
     out.Stuns = 2;
     out.StunNoParries = 1;
-    out.LostInits = 3;
     out.MustParry = "-20 2,";
     out.BonusPenalty = "10 1,";
     f.dice.Add(InitiativeFor(6));
@@ -46,7 +45,8 @@ TEST(Clock, WorkedOrderPushesOnTheOutAndTreatsLostInitiativesAsTenLater) {
     EXPECT_EQ(f.battle.State.Phase, 12);
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
     EXPECT_EQ(out.NextAction, 33);
-    EXPECT_EQ((std::tuple{out.Stuns, out.StunNoParries, out.LostInits}), (std::tuple{0, 0, 0}));
+    EXPECT_EQ(out.Stuns, 0);
+    EXPECT_EQ(out.StunNoParries, 0);
     EXPECT_EQ(out.MustParry, "");
     EXPECT_EQ(out.BonusPenalty, "");
     EXPECT_EQ(f.screen.actionLabel, "A");
@@ -291,6 +291,7 @@ TEST(Clock, AnOutInterrupterIsPushedOnAndTheOrdinaryChoiceFollows) {
     f.Add("Out", 5, -3);
     f.battle.combatant(2).Delay = 20;
     f.battle.combatant(2).Stuns = 1;
+    f.battle.combatant(2).LostInits = 2;
     f.battle.State.Interrupter = 2;
     f.dice.Add(InitiativeFor(2));
     AdvanceClock(f.context);
@@ -298,6 +299,7 @@ TEST(Clock, AnOutInterrupterIsPushedOnAndTheOrdinaryChoiceFollows) {
     EXPECT_EQ(f.battle.State.Interrupter, 0);
     EXPECT_EQ(f.battle.combatant(2).NextAction, 5 - 10 + 20 + 2);
     EXPECT_EQ(f.battle.combatant(2).Stuns, 0);
+    EXPECT_EQ(f.battle.combatant(2).LostInits, 0);
 }
 
 TEST(Clock, NobodyAbleToActLetsTheUpkeepOrAnEventComeAndEnds) {

@@ -126,7 +126,7 @@ TEST(Upkeep, WoundsTakeTheirCourse) {
          {1},
          32767,
          0,
-         "  Orc healed 65535 Hp.\\par ",
+         "  Orc healed 65535 Hp.\\par   Orc is now conscious.\\par ",
          "Notice: Orc is now conscious. [VESK]"},
     };
     for (const Case& k : cases) {

@@ -16,7 +16,7 @@ std::vector<std::string> Texts(const std::vector<RtfParagraph>& paragraphs) {
     return texts;
 }
 
-RtfRun Run(std::string text, bool bold = false, int halfPoints = 24) {
+RtfRun MakeRun(std::string text, bool bold = false, int halfPoints = 24) {
     RtfRun run;
     run.text = std::move(text);
     run.bold = bold;
@@ -32,9 +32,9 @@ TEST(RtfReader, ReadsTheLogDocumentWithBoldPhasesAtEightAndAHalfPoints) {
     ASSERT_EQ(paragraphs.size(), 4u);  // the document's own closing \par ends an empty one
     // \b does not reset the size: the phase is bold at the \fs17 of the document's start.
     EXPECT_EQ(paragraphs[0].runs,
-              (std::vector<RtfRun>{Run("12", true, 17), Run(": Fred saved an action.", false, 17)}));
-    EXPECT_EQ(paragraphs[1].runs, (std::vector<RtfRun>{Run("  Orc bled 6 Hp.", false, 17)}));
-    EXPECT_EQ(paragraphs[2].runs, (std::vector<RtfRun>{Run("Log cleared on phase 37.", true, 17)}));
+              (std::vector<RtfRun>{MakeRun("12", true, 17), MakeRun(": Fred saved an action.", false, 17)}));
+    EXPECT_EQ(paragraphs[1].runs, (std::vector<RtfRun>{MakeRun("  Orc bled 6 Hp.", false, 17)}));
+    EXPECT_EQ(paragraphs[2].runs, (std::vector<RtfRun>{MakeRun("Log cleared on phase 37.", true, 17)}));
     EXPECT_TRUE(paragraphs[3].runs.empty());
 }
 
@@ -79,7 +79,8 @@ TEST(RtfReader, IndentTabAndParagraphReset) {
 TEST(RtfReader, GroupsRestoreTheStyleAroundThem) {
     const std::vector<RtfParagraph> p = ReadRtf("{\\rtf1\\fs20 a{\\b\\fs30 b}c\\par}");
     ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0].runs, (std::vector<RtfRun>{Run("a", false, 20), Run("b", true, 30), Run("c", false, 20)}));
+    EXPECT_EQ(p[0].runs, (std::vector<RtfRun>{MakeRun("a", false, 20), MakeRun("b", true, 30),
+                                              MakeRun("c", false, 20)}));
 }
 
 TEST(RtfReader, EscapesAndSpecialCharacters) {
@@ -136,8 +137,8 @@ TEST(RtfReader, BrokenDocumentsGiveWhatWasRead) {
         const char* rtf;
         std::vector<std::string> texts;
     } cases[] = {
-        {"{\\rtf1 one\\par two", {"one", "two"}},                 // never closed
-        {"{\\rtf1 {\\b one\\par}}}} two\\par}", {"one", "two"}},  // too many closing braces
+        {"{\\rtf1 one\\par two", {"one", "two"}},                // never closed
+        {"{\\rtf1 {\\b one\\par}}}}two\\par}", {"one", "two"}},  // too many closing braces
         {"}}}{\\rtf1 x}", {"x"}},
         {"{\\rtf1 cut\\", {"cut"}},
         {"{\\rtf1 cut\\'", {"cut"}},
@@ -158,7 +159,7 @@ TEST(RtfReader, BrokenDocumentsGiveWhatWasRead) {
         "{\\rtf1 " + std::string(5000, '{') + "\\b deep" + std::string(5000, '}') + " flat\\par}";
     const std::vector<RtfParagraph> p = ReadRtf(deep);
     ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0].runs, (std::vector<RtfRun>{Run("deep", true), Run(" flat")}));
+    EXPECT_EQ(p[0].runs, (std::vector<RtfRun>{MakeRun("deep", true), MakeRun(" flat")}));
 }
 
 TEST(RtfReader, ReplaceFontSizeChangesOnlyThatControlWord) {
@@ -171,6 +172,7 @@ TEST(RtfReader, ReplaceFontSizeChangesOnlyThatControlWord) {
         {"name \\\\fs17 typed", "name \\\\fs17 typed"},  // an escaped backslash is text
         {"\\\\\\fs17", "\\\\\\fs24"},
         {"\\fs17", "\\fs24"},
+        {"\\bin5 \\fs17\\fs17", "\\bin5 \\fs17\\fs24"},  // binary data stays as it is
         {"no size", "no size"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReplaceFontSize(c.in, 17, 24), c.out) << c.in;

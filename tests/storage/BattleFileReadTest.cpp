@@ -1,7 +1,7 @@
+#include "BattleFileSamples.h"
 #include "engine/Records.h"
 #include "storage/BattleFile.h"
 #include "support/Fixture.h"
-#include "BattleFileSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,8 @@ TEST(BattleFileRead, NextAutosaveIsWorkedOutFromThePhase) {
         int phase;
         int nextAutoSave;
     };
-    for (const Case c : {Case{-1, 0}, Case{0, 10}, Case{37, 40}, Case{40, 50}, Case{120, 130}, Case{125, 130}}) {
+    for (const Case c :
+         {Case{-1, 0}, Case{0, 10}, Case{37, 40}, Case{40, 50}, Case{120, 130}, Case{125, 130}}) {
         Battle battle;
         const std::string text = kHeaderLine + std::to_string(c.phase) + ",0,0,0\r\n";
         ASSERT_EQ(Read(text, battle), ReadResult::Read) << c.phase;
@@ -87,7 +88,8 @@ TEST(BattleFileRead, TheHeaderMustMatchExactly) {
     for (const char* header : {"\"KorvaTools - VESK - v1.1\"", "\"korvatools - vesk - v1.0\"",
                                "\"KorvaTools - VESK - v1.0 \"", "\"Guard\""}) {
         Battle battle;
-        EXPECT_EQ(Read(std::string(header) + "\r\n-1,0,1,1\r\n" + kGuardRows, battle), ReadResult::WrongFormat)
+        EXPECT_EQ(Read(std::string(header) + "\r\n-1,0,1,1\r\n" + kGuardRows, battle),
+                  ReadResult::WrongFormat)
             << header;
         EXPECT_EQ(battle.CombatantCount, 0);
     }
@@ -99,7 +101,8 @@ TEST(BattleFileRead, LineEndsOfEveryKindAndBlanksBeforeItemsAreAccepted) {
     std::string cr = crlf;
     for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
     for (std::size_t at; (at = cr.find("\r\n")) != std::string::npos;) cr.erase(at + 1, 1);
-    const std::string spread = kHeaderLine + "-1,  0\n1\n\n1,\"Guard\",0,0,0,0,0,0,0,0,0,0,1,0,\"\",20,20,\r\n" +
+    const std::string spread = kHeaderLine +
+                               "-1,  0\n1\n\n1,\"Guard\",0,0,0,0,0,0,0,0,0,0,1,0,\"\",20,20,\r\n" +
                                "0,0,0,0,0,0,0,0,\"\",\"\",\"\"\r\n12,  \"Gate opens\"";
     for (const std::string& text : {crlf, lf, cr, spread}) {
         Battle battle;
@@ -129,14 +132,15 @@ TEST(BattleFileRead, NumbersAreReadAsTheProgramReadsNumbers) {
 
 TEST(BattleFileRead, AFileInWindows1252KeepsItsAccentedLetters) {
     Battle battle;
-    const std::string text = kHeaderLine + "-1,0,0,1\r\n12,\"Caf\xE9 \x80 \x93\"\r\n";
+    const std::string text = kHeaderLine + "-1,0,0,1\r\n12,\"Caf\xE9 \x80 \x96\"\r\n";
     ASSERT_EQ(Read(text, battle), ReadResult::Read);
     EXPECT_EQ(battle.event(1).Description, "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x93");
 }
 
 TEST(BattleFileRead, AByteOrderMarkBeforeTheHeaderIsIgnored) {
     Battle battle;
-    EXPECT_EQ(Read("\xEF\xBB\xBF" + kHeaderLine + "-1,0,0,1\r\n12,\"\xC3\xA9\"\r\n", battle), ReadResult::Read);
+    EXPECT_EQ(Read("\xEF\xBB\xBF" + kHeaderLine + "-1,0,0,1\r\n12,\"\xC3\xA9\"\r\n", battle),
+              ReadResult::Read);
     EXPECT_EQ(battle.event(1).Description, "\xC3\xA9");
 }
 
@@ -146,15 +150,18 @@ TEST(BattleFileRead, BrokenFilesFailAndLeaveAConsistentBattle) {
         const char* what;
         std::string text;
         int combatantsKept;
+        int eventsKept = 0;
     };
-    const std::string second = "\"Orc\",0,0,0,0,0,0,0,0,0,0,1,0,\"\",20,20\r\n0,0,0,0,0,0,0,0,\"\",\"\",\"\"\r\n";
+    const std::string second =
+        "\"Orc\",0,0,0,0,0,0,0,0,0,0,1,0,\"\",20,20\r\n0,0,0,0,0,0,0,0,\"\",\"\",\"\"\r\n";
     const std::vector<Case> cases = {
         {"empty file", "", 0},
         {"header only", kHeaderLine, 0},
         {"truncated in a combatant", kHeaderLine + "40,0,2,0\r\n" + kGuardRows + "\"Orc\",0,0", 1},
         {"unclosed text", kHeaderLine + "40,0,1,0\r\n" + "\"Guard,0,0,0", 0},
-        {"fewer events than counted", kHeaderLine + "40,0,1,2\r\n" + kGuardRows + "12,\"A\"\r\n", 1},
-        {"number past 16 bits", kHeaderLine + "40,0,2,0\r\n" + kGuardRows + "\"Orc\",32768" + second.substr(6), 1},
+        {"fewer events than counted", kHeaderLine + "40,0,1,2\r\n" + kGuardRows + "12,\"A\"\r\n", 1, 1},
+        {"number past 16 bits",
+         kHeaderLine + "40,0,2,0\r\n" + kGuardRows + "\"Orc\",32768" + second.substr(6), 1},
         {"number below 16 bits", kHeaderLine + "40,0,1,1\r\n" + kGuardRows + "-32769,\"A\"\r\n", 1},
         {"phase far out of range", kHeaderLine + "99999999999,0,0,0\r\n", 0},
         {"negative combatant count", kHeaderLine + "40,0,-1,0\r\n", 0},
@@ -167,10 +174,12 @@ TEST(BattleFileRead, BrokenFilesFailAndLeaveAConsistentBattle) {
         f.battle.State.Acting_Combatant = 5;
         EXPECT_EQ(Read(c.text, f.battle), ReadResult::Failed) << c.what;
         EXPECT_EQ(f.battle.CombatantCount, c.combatantsKept) << c.what;
-        EXPECT_EQ(f.battle.EventCount, 0) << c.what;
+        EXPECT_EQ(f.battle.EventCount, c.eventsKept) << c.what;
         EXPECT_EQ(f.battle.State.Phase, -1) << c.what;
         EXPECT_EQ(f.battle.State.Acting_Combatant, 0) << c.what;
-        if (c.combatantsKept > 0) EXPECT_EQ(f.battle.combatant(1).Name, "Guard") << c.what;
+        if (c.combatantsKept > 0) {
+            EXPECT_EQ(f.battle.combatant(1).Name, "Guard") << c.what;
+        }
         ExpectConsistent(f.battle);
     }
 }

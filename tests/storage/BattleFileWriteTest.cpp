@@ -1,14 +1,14 @@
+#include "TempFolder.h"
 #include "engine/Records.h"
 #include "storage/BattleFile.h"
 #include "storage/FileCommands.h"
 #include "support/Fixture.h"
-#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace vesk {
 namespace {
@@ -38,7 +38,8 @@ TEST(BattleFileWrite, GuardAndGateGiveTheFiveLinesExactly) {
     EXPECT_EQ(ReadBytes(path), kGuardFile);
     EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
     EXPECT_EQ(f.screen.CallsOf("Caption"),
-              (std::vector<std::string>{"Caption: Saving into file '" + path + "'...", "Caption: VESK - guard.txt"}));
+              (std::vector<std::string>{"Caption: Saving into file '" + path + "'...",
+                                        "Caption: VESK - guard.txt"}));
     EXPECT_EQ(folder.EntryCount(), 1) << "no temporary file may be left behind";
 }
 
@@ -107,7 +108,8 @@ TEST_F(SaveFailures, AReadOnlyFileIsNeitherReplacedNorChanged) {
     const std::string path = folder.File("locked.txt");
     const std::string old = "\"KorvaTools - VESK - v1.0\"\r\n-1,0,0,0\r\n";
     WriteBytes(path, old);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     SaveBattle(f.context, path);
     ExpectReported(path, " opening file");
     EXPECT_EQ(ReadBytes(path), old);
@@ -118,8 +120,8 @@ TEST_F(SaveFailures, AFileInAReadOnlyFolderKeepsItsContents) {
     if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
     const std::string path = folder.File("battle.txt");
     WriteBytes(path, "old contents");
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder.path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     SaveBattle(f.context, path);
     ExpectReported(path, " opening file");
     EXPECT_EQ(ReadBytes(path), "old contents");

@@ -1,0 +1,131 @@
+#include "actions/TakeSaveNothing.h"
+#include "engine/Battle.h"
+#include "engine/Clock.h"
+#include "engine/Context.h"
+#include "engine/Dice.h"
+#include "engine/Screen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace vesk;
+
+// A screen that answers every question without a person: no prompt text, no autosave file.
+class NullScreen final : public Screen {
+public:
+    void UpdateBattleControls() override {}
+    void UpdateCombatantControls() override {}
+    void ShowCombatant() override {}
+    void ClearEditor() override {}
+    void RefreshCombatantLists() override {}
+    void SelectCombatant(int) override {}
+    int SelectedCombatant() const override { return -1; }
+    void SetCaption(const std::string&) override {}
+    void SetLogMenuEnabled(bool) override {}
+    void SetActionLabel(const std::string& text) override { action_ = text; }
+    std::string ActionLabel() const override { return action_; }
+    void SetStatusLabel(const std::string&) override {}
+    std::string WsBox() const override { return ws_; }
+    void SetWsBox(const std::string& text) override { ws_ = text; }
+    void FocusTake() override {}
+    void Notice(const std::string&, const std::string&) override {}
+    void RuleBroken(const std::string&, const std::string&) override {}
+    void FileError(const std::string&, const std::string&) override {}
+    bool Ask(const std::string&, const std::string&) override { return false; }
+    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void Beep() override {}
+    std::optional<std::string> ChooseAutosaveFile() override { return std::nullopt; }
+    // Dialogs the clock and Take never open: every one of them is cancelled.
+    std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string&, const EffectEntryTexts&) override {
+        return std::nullopt;
+    }
+    std::optional<MassHealChoice> MassHealDialog() override { return std::nullopt; }
+    bool SurpriseDialog(SurpriseForm&) override { return false; }
+    bool InterruptDialog(InterruptForm&) override { return false; }
+    bool MoveDialog(MoveForm&) override { return false; }
+    void EventsDialog(EventsForm&) override {}
+    bool AttackDialog(AttackForm&) override { return false; }
+    bool DamageDialog(DamageForm&) override { return false; }
+    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    bool ShowReportViewer(const std::string&, const std::string&, bool) override { return false; }
+
+private:
+    std::string action_;
+    std::string ws_ = "0";
+};
+
+// A full table: 100 combatants, some of them out, bleeding and healing, and 100 events spread
+// over the battle.
+Battle FullBattle() {
+    Battle battle;
+    for (int row = 1; row <= kMaxRows; ++row) {
+        Combatant& c = battle.combatant(row);
+        c.Name = "Fighter " + std::to_string(row);
+        c.OptHp = 50;
+        c.CurHp = static_cast<std::int16_t>(row % 10 == 0 ? 0 : 40);
+        c.Bleed = static_cast<std::int16_t>(row % 3);
+        c.Clot = 30;
+        c.Heal = 5;
+        c.Delay = static_cast<std::int16_t>(10 + row % 7);
+        c.WS = static_cast<std::int16_t>(5 + row % 4);
+        c.NextAction = static_cast<std::int16_t>(row % 25);
+        c.LostInits = static_cast<std::int16_t>(row % 5 == 0 ? 2 : 0);
+        c.MustParry = row % 4 == 0 ? "-20 2," : "";
+    }
+    battle.CombatantCount = kMaxRows;
+    for (int row = 1; row <= kMaxRows; ++row)
+        battle.event(row) =
+            BattleEvent{static_cast<std::int16_t>(row * 97 % 5000), "Event " + std::to_string(row)};
+    battle.EventCount = kMaxRows;
+    battle.State.Phase = 0;
+    battle.Prefs.AutoSave = false;
+    battle.Prefs.PromptForLogActions = false;
+    return battle;
+}
+
+// One action of the game master: Take whatever the clock brought forward, which reschedules the
+// actor (or removes the event) and advances the clock.
+void BM_TakeAndAdvance(benchmark::State& state) {
+    NullScreen screen;
+    RandomDice dice(12345);
+    Battle battle = FullBattle();
+    Context context{battle, screen, dice, {}};
+    AdvanceClock(context);
+    for (auto _ : state) {
+        Take(context);
+        benchmark::DoNotOptimize(battle.State.Phase);
+        if (battle.State.Phase > 20000 || battle.EventCount == 0) {
+            state.PauseTiming();
+            battle = FullBattle();
+            AdvanceClock(context);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_TakeAndAdvance);
+
+// The clock alone, re-choosing over the full tables without anyone acting.
+void BM_AdvanceClock(benchmark::State& state) {
+    NullScreen screen;
+    RandomDice dice(12345);
+    Battle battle = FullBattle();
+    battle.State.Last_Bleeding_Phase = 99999;
+    Context context{battle, screen, dice, {}};
+    for (auto _ : state) {
+        AdvanceClock(context);
+        benchmark::DoNotOptimize(battle.State.Acting_Combatant);
+    }
+}
+BENCHMARK(BM_AdvanceClock);
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "actions/ListOps.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vesk {
+namespace {
+
+std::vector<std::string> Names(const Battle& battle) {
+    std::vector<std::string> names;
+    for (int row = 1; row <= battle.CombatantCount; ++row) names.push_back(battle.combatant(row).Name);
+    return names;
+}
+
+TEST(ListOps, NewMakesUniqueUnnamedCombatantsAndSelectsThem) {
+    test::Fixture f;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(NewCombatant(f.context));
+    EXPECT_EQ(Names(f.battle),
+              (std::vector<std::string>{"Unnamed Combatant", "Unnamed Combatant 1", "Unnamed Combatant 2"}));
+    const Combatant& c = f.battle.combatant(3);
+    EXPECT_EQ(c.Delay, 30);
+    EXPECT_EQ(c.MV, 100);
+    EXPECT_EQ(c.AT, 0);
+    EXPECT_EQ(c.ParryAt, 0);
+    EXPECT_EQ(c.CurHp, 0);
+    EXPECT_EQ(f.screen.selected, 2);
+    EXPECT_EQ(f.screen.CallsOf("SelectCombatant").back(), "SelectCombatant 2");
+    EXPECT_EQ(f.screen.CallsOf("RefreshCombatantLists").size(), 3u);
+    EXPECT_EQ(f.screen.calls.back(), "UpdateCombatantControls");
+}
+
+TEST(ListOps, NewStartsFromAnEmptyRow) {
+    test::Fixture f;
+    f.battle.combatant(1).Notes = "stale";
+    ASSERT_TRUE(NewCombatant(f.context));
+    EXPECT_EQ(f.battle.combatant(1).Notes, "");
+}
+
+TEST(ListOps, CloneCopiesEverythingUnderTheNextName) {
+    test::Fixture f;
+    const int row = f.AddCombatant("Orc 3");
+    f.AddCombatant("Orc 4");
+    Combatant& orc = f.battle.combatant(row);
+    orc.NextAction = 17;
+    orc.Saves = 2;
+    orc.ParryAt = 2;
+    orc.MustParry = "0 1,";
+    orc.BonusPenalty = "10 3,";
+    orc.Notes = "big";
+    f.screen.selected = 0;
+    ASSERT_TRUE(CloneCombatant(f.context));
+    ASSERT_EQ(f.battle.CombatantCount, 3);
+    Combatant clone = f.battle.combatant(3);
+    EXPECT_EQ(clone.Name, "Orc 5") << "Orc 4 is taken";
+    clone.Name = orc.Name;
+    EXPECT_EQ(clone, orc);
+    EXPECT_EQ(f.screen.selected, 2);
+}
+
+TEST(ListOps, CloneAndNewAddNothingToAFullTable) {
+    test::Fixture f;
+    while (f.battle.CombatantCount < kMaxRows) f.AddCombatant("X " + std::to_string(f.battle.CombatantCount));
+    f.screen.selected = 0;
+    EXPECT_FALSE(CloneCombatant(f.context));
+    EXPECT_FALSE(NewCombatant(f.context));
+    EXPECT_EQ(f.battle.CombatantCount, kMaxRows);
+    EXPECT_TRUE(f.screen.calls.empty());
+}
+
+TEST(ListOps, CloneNeedsASelection) {
+    test::Fixture f;
+    f.AddCombatant("A");
+    f.screen.selected = -1;
+    EXPECT_FALSE(CloneCombatant(f.context));
+    EXPECT_EQ(f.battle.CombatantCount, 1);
+}
+
+TEST(ListOps, DeleteSelectsTheEntryThatTakesItsPlace) {
+    struct Case {
+        int count;
+        int selected;
+        int expectedSelection;  // -1: the editor is cleared
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {4, 1, 1, {"A", "C", "D"}},
+        {4, 3, 2, {"A", "B", "C"}},
+        {1, 0, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        test::Fixture f;
+        const char* names[] = {"A", "B", "C", "D"};
+        for (int i = 0; i < c.count; ++i) f.AddCombatant(names[i]);
+        f.screen.selected = c.selected;
+        f.screen.askAnswers = {true};
+        ASSERT_TRUE(DeleteSelectedCombatant(f.context));
+        EXPECT_EQ(Names(f.battle), c.left);
+        if (c.expectedSelection >= 0) {
+            EXPECT_EQ(f.screen.CallsOf("SelectCombatant").back(),
+                      "SelectCombatant " + std::to_string(c.expectedSelection));
+            EXPECT_TRUE(f.screen.CallsOf("ClearEditor").empty());
+        } else {
+            EXPECT_TRUE(f.screen.CallsOf("SelectCombatant").empty());
+            EXPECT_EQ(f.screen.CallsOf("ClearEditor").size(), 1u);
+        }
+        EXPECT_EQ(f.screen.calls.back(), "UpdateCombatantControls");
+    }
+}
+
+TEST(ListOps, DeleteAsksLogsAndFixesReferences) {
+    test::Fixture f;
+    f.AddCombatant("A");
+    f.AddCombatant("B{1}");
+    f.AddCombatant("C");
+    f.battle.combatant(3).ParryAt = 2;
+    f.battle.combatant(3).Parry = 20;
+    f.battle.combatant(1).ParryAt = 3;
+    f.screen.selected = 1;
+    f.screen.askAnswers = {false, true};
+
+    EXPECT_FALSE(DeleteSelectedCombatant(f.context));
+    EXPECT_EQ(f.battle.CombatantCount, 3);
+    EXPECT_EQ(f.battle.State.LogText, "");
+
+    EXPECT_TRUE(DeleteSelectedCombatant(f.context));
+    EXPECT_EQ(f.screen.CallsOf("Ask"),
+              (std::vector<std::string>{"Ask: Really delete B{1}? [Confirm Combatant Deletion]",
+                                        "Ask: Really delete B{1}? [Confirm Combatant Deletion]"}));
+    EXPECT_EQ(f.battle.State.LogText, "\\b -1\\plain\\f2\\fs17 : B\\{1\\} deleted.\\par ");
+    EXPECT_EQ(f.battle.combatant(2).ParryAt, 0);
+    EXPECT_EQ(f.battle.combatant(2).Parry, 0);
+    EXPECT_EQ(f.battle.combatant(1).ParryAt, 2);
+    EXPECT_TRUE(f.screen.logMenuEnabled);
+}
+
+TEST(ListOps, ZapBattleEmptiesEverythingAfterYes) {
+    test::Fixture f;
+    f.AddCombatant("A");
+    f.AddEvent(10, "Rain");
+    f.battle.State.Phase = 30;
+    f.battle.State.LogText = "x";
+    f.screen.askAnswers = {false, true};
+    EXPECT_FALSE(ZapBattle(f.context));
+    EXPECT_EQ(f.battle.CombatantCount, 1);
+    EXPECT_EQ(f.screen.calls, std::vector<std::string>{"Ask: Really zap all current data? [VESK]"});
+
+    EXPECT_TRUE(ZapBattle(f.context));
+    EXPECT_EQ(f.battle.CombatantCount, 0);
+    EXPECT_EQ(f.battle.EventCount, 0);
+    EXPECT_EQ(f.battle.State.Phase, -1);
+    EXPECT_EQ(f.battle.State.Next_AutoSave, 0);
+    EXPECT_EQ(f.battle.State.LogText, "");
+    const std::vector<std::string> tail(f.screen.calls.end() - 2, f.screen.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"UpdateCombatantControls", "UpdateBattleControls"}));
+    EXPECT_EQ(f.screen.CallsOf("ClearEditor").size(), 1u);
+}
+
+}  // namespace
+}  // namespace vesk

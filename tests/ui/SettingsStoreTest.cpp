@@ -1,0 +1,94 @@
+#include "engine/Battle.h"
+#include "storage/Settings.h"
+#include "ui/QtSettingsStore.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+namespace vesk::test {
+
+class SettingsStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void theUsersStoreIsApplicationVeskAndTestsStayInTheTestArea() {
+        QtSettingsStore store;
+        QVERIFY2(store.FileName().contains(".qttest"), qPrintable(store.FileName()));
+        QVERIFY2(store.FileName().contains("VESK"), qPrintable(store.FileName()));
+        QFile::remove(store.FileName());
+        QCOMPARE(store.GetSetting("Startup", "Left", "missing"), std::string("missing"));
+        store.SaveSetting("Startup", "LastFilename", "/home/gm/Orcs, Trolls & \"Elves\" – ü.txt");
+        QtSettingsStore reopened;
+        QCOMPARE(reopened.GetSetting("Startup", "LastFilename", ""),
+                 std::string("/home/gm/Orcs, Trolls & \"Elves\" – ü.txt"));
+        QFile file(store.FileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("[Startup]"));
+        file.close();
+        QFile::remove(store.FileName());
+    }
+
+    void aHandEditedValueWithCommasIsOneText() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("VESK.ini");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Startup]\nLastFilename=/battles/a, b.txt\nLeft=abc\n");
+        file.close();
+        QtSettingsStore store(path);
+        QCOMPARE(store.GetSetting("Startup", "LastFilename", ""), std::string("/battles/a, b.txt"));
+        QCOMPARE(store.GetSetting("Startup", "Left", ""), std::string("abc"));
+    }
+
+    void theWindowComesBackWhereItWasLeft() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("VESK.ini");
+        BattleState state;
+        state.LastFilename = "/battles/last.txt";
+        QWidget window;
+        window.resize(300, 200);
+        window.move(110, 70);
+        {
+            QtSettingsStore store(path);
+            StoreWindowSettings(window, state, store);
+            QCOMPARE(store.GetSetting("Startup", "Left", ""), std::string("1650"));
+            QCOMPARE(store.GetSetting("Startup", "Top", ""), std::string("1050"));
+        }
+        QWidget next;
+        next.resize(300, 200);
+        BattleState nextState;
+        RestoreWindowSettings(next, nextState, QtSettingsStore(path));
+        QCOMPARE(next.pos(), QPoint(110, 70));
+        QCOMPARE(nextState.LastFilename, std::string("/battles/last.txt"));
+    }
+
+    void aFirstRunOrAPlaceOffEveryScreenCentresTheWindow() {
+        QTemporaryDir folder;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint centred(area.x() + (area.width() - 300) / 2, area.y() + (area.height() - 200) / 2);
+        for (const char* contents : {"", "[Startup]\nLeft=9000000\nTop=30\n", "[Startup]\nLeft=x\nTop=y\n"}) {
+            const QString path = folder.filePath("VESK.ini");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(contents);
+            file.close();
+            QWidget window;
+            window.resize(300, 200);
+            BattleState state;
+            RestoreWindowSettings(window, state, QtSettingsStore(path));
+            QCOMPARE(window.pos(), centred);
+            QCOMPARE(state.LastFilename, std::string());
+        }
+    }
+};
+
+}  // namespace vesk::test
+
+QTEST_MAIN(vesk::test::SettingsStoreTest)
+#include "SettingsStoreTest.moc"

@@ -1,0 +1,416 @@
+#include "ui/CombatantEditor.h"
+
+#include "actions/EffectEditing.h"
+#include "engine/Battle.h"
+#include "engine/Context.h"
+#include "engine/Screen.h"
+#include "engine/Status.h"
+#include "ui/DialogSupport.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace vesk {
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QLabel* FieldLabel(const QString& caption, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QPushButton* SmallButton(const char* name, const QString& caption, QWidget* parent, int heightTwips) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setFixedSize(Twips(*button, 255) + 8, Twips(*button, heightTwips));
+    return button;
+}
+
+QListWidget* EffectList(const char* name, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setFixedSize(Twips(*list, 975) + 24, Twips(*list, 645));
+    return list;
+}
+
+void FillEffectList(QListWidget& list, const std::string& encoded) {
+    list.clear();
+    for (const std::string& line : EffectLines(encoded)) list.addItem(Q(line));
+}
+
+// A combo choice from the record; a value with no entry shows none.
+void ShowChoice(QComboBox& combo, int index) {
+    combo.setCurrentIndex(index >= 0 && index < combo.count() ? index : -1);
+}
+
+}  // namespace
+
+CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
+    : QGroupBox("Combatants", parent), context_(context) {
+    setObjectName("fraCombatants");
+    setStyleSheet("#fraCombatants { font-weight: bold; }");
+
+    lisCombatants = new QListWidget(this);
+    lisCombatants->setObjectName("lisCombatants");
+    lisCombatants->setMinimumWidth(Twips(*lisCombatants, 1815));
+    cmdNew = new QPushButton("New", this);
+    cmdNew->setObjectName("cmdNew");
+    cmdClone = new QPushButton("Clone", this);
+    cmdClone->setObjectName("cmdClone");
+    cmdDelete = new QPushButton("Delete", this);
+    cmdDelete->setObjectName("cmdDelete");
+    cmdDamage = new QPushButton("Damage", this);
+    cmdDamage->setObjectName("cmdDamage");
+    for (QPushButton* button : {cmdClone, cmdDelete, cmdDamage}) button->setEnabled(false);
+
+    txtName = MakeField("txtName", EditorField::Name, 3855);
+    lblName = FieldLabel("Name", this);
+    lblName->setObjectName("lblName");
+    lblCombStatus = new QLabel(this);
+    lblCombStatus->setObjectName("lblCombStatus");
+    lblCombStatus->setAlignment(Qt::AlignCenter);
+    lblCombStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblCombStatus->setMinimumWidth(Twips(*lblCombStatus, 1335));
+
+    txtNextAction = MakeField("txtNextAction", EditorField::NextAction, 1095);
+    cmbSaves = MakeChoice("cmbSaves", EditorField::Saves, 1095);
+    cmbSaves->addItems({"0", "1", "2", "3"});
+    txtParry = MakeField("txtParry", EditorField::Parry, 1095);
+    cmbParryAt = MakeChoice("cmbParryAt", EditorField::ParryAt, 1500);
+    QFont small = cmbParryAt->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    cmbParryAt->setFont(small);
+    cmbParryAt->addItem("(none)");
+    txtDelay = MakeField("txtDelay", EditorField::Delay, 1095);
+    txtMV = MakeField("txtMV", EditorField::MV, 1095);
+    txtMN = MakeField("txtMN", EditorField::MN, 1095);
+    cmbAT = MakeChoice("cmbAT", EditorField::AT, 1095);
+    for (int at = 1; at <= 20; ++at) cmbAT->addItem(QString::number(at));
+    txtDB = MakeField("txtDB", EditorField::DB, 1095);
+    txtAttacks = MakeField("txtAttacks", EditorField::Attacks, 3735);
+
+    txtCurHp = MakeField("txtCurHp", EditorField::CurHp, 375);
+    txtOptHp = MakeField("txtOptHp", EditorField::OptHp, 375);
+    prgHp = new QProgressBar(this);
+    prgHp->setObjectName("prgHp");
+    prgHp->setTextVisible(false);
+    prgHp->setRange(0, 1);
+    prgHp->setValue(1);
+    prgHp->setMinimumWidth(Twips(*prgHp, 2055));
+    prgHp->setFixedHeight(Twips(*prgHp, 255));
+    lblHpStatus = new QLabel(this);
+    lblHpStatus->setObjectName("lblHpStatus");
+    lblHpStatus->setAlignment(Qt::AlignCenter);
+    lblHpStatus->setMinimumWidth(Twips(*lblHpStatus, 375));
+    QFont bold = lblHpStatus->font();
+    bold.setBold(true);
+    lblHpStatus->setFont(bold);
+    txtBleed = MakeField("txtBleed", EditorField::Bleed, 495);
+    txtHeal = MakeField("txtHeal", EditorField::Heal, 495);
+    txtClot = MakeField("txtClot", EditorField::Clot, 495);
+    txtCapLoss = MakeField("txtCapLoss", EditorField::CapLoss, 495);
+    txtStuns = MakeField("txtStuns", EditorField::Stuns, 495);
+    txtStunNoParries = MakeField("txtStunNoParries", EditorField::StunNoParries, 495);
+    txtLostInits = MakeField("txtLostInits", EditorField::LostInits, 495);
+    txtPenalty = MakeField("txtPenalty", EditorField::Penalty, 495);
+    lisMustParry = EffectList("lisMustParry", this);
+    cmdMPPlus = SmallButton("cmdMPPlus", "+", this, 375);
+    cmdMPMinus = SmallButton("cmdMPMinus", "-", this, 285);
+    lisBonusPenalty = EffectList("lisBonusPenalty", this);
+    cmdBPPlus = SmallButton("cmdBPPlus", "+", this, 375);
+    cmdBPMinus = SmallButton("cmdBPMinus", "-", this, 285);
+    for (QPushButton* button : {cmdMPPlus, cmdMPMinus, cmdBPPlus, cmdBPMinus}) button->setEnabled(false);
+
+    txtNotes = new QPlainTextEdit(this);
+    txtNotes->setObjectName("txtNotes");
+    txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtNotes->setFixedHeight(Twips(*txtNotes, 735));
+    connect(txtNotes, &QPlainTextEdit::textChanged, this,
+            [this]() { WriteText(EditorField::Notes, txtNotes->toPlainText()); });
+
+    for (QWidget* field : Fields()) field->setEnabled(false);
+
+    connect(lisCombatants, &QListWidget::currentRowChanged, this, [this]() { ShowCombatant(); });
+    for (QLineEdit* box : {txtName, txtHeal, txtClot}) box->installEventFilter(this);
+    BuildLayout();
+}
+
+QLineEdit* CombatantEditor::MakeField(const char* name, EditorField field, int widthTwips) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setMinimumWidth(Twips(*box, widthTwips));
+    if (KeyFilterOf(field) == KeyFilter::Digits) UseDigitFilter(*box);
+    if (KeyFilterOf(field) == KeyFilter::Signed) UseSignedFilter(*box);
+    UseSelectAllOnFocus(*box);
+    lineFields_[field] = box;
+    connect(box, &QLineEdit::textChanged, this,
+            [this, field](const QString& text) { WriteText(field, text); });
+    return box;
+}
+
+QComboBox* CombatantEditor::MakeChoice(const char* name, EditorField field, int widthTwips) {
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(name);
+    combo->setMinimumWidth(Twips(*combo, widthTwips));
+    // Only the game master's choices are written back; filling the list never is.
+    connect(combo, &QComboBox::activated, this,
+            [this, field](int index) { WriteFieldChoice(context_, field, index); });
+    return combo;
+}
+
+void CombatantEditor::WriteText(EditorField field, const QString& text) {
+    if (!WriteFieldText(context_, field, text.toStdString())) return;
+    const int position = SelectedCombatant();
+    if (field == EditorField::Name) {
+        if (QListWidgetItem* item = lisCombatants->item(position)) item->setText(text);
+        if (position + 1 < cmbParryAt->count()) cmbParryAt->setItemText(position + 1, text);
+    }
+    if (field == EditorField::CurHp || field == EditorField::OptHp) UpdateHpDisplay();
+}
+
+QList<QWidget*> CombatantEditor::Fields() const {
+    return {txtName,  txtNextAction, cmbSaves,   txtParry,        cmbParryAt,       txtDelay,     txtMV,
+            txtMN,    cmbAT,         txtDB,      txtAttacks,      txtCurHp,         txtOptHp,     txtBleed,
+            txtHeal,  txtClot,       txtCapLoss, txtStuns,        txtStunNoParries, txtLostInits, txtPenalty,
+            txtNotes, lisMustParry,  cmdMPPlus,  lisBonusPenalty, cmdBPPlus};
+}
+
+int CombatantEditor::SelectedCombatant() const {
+    return lisCombatants->currentRow();
+}
+
+void CombatantEditor::SelectCombatant(int position) {
+    {
+        const QSignalBlocker blocker(lisCombatants);
+        lisCombatants->setCurrentRow(position >= 0 && position < lisCombatants->count() ? position : -1);
+    }
+    ShowCombatant();
+}
+
+void CombatantEditor::ShowCombatant() {
+    const int position = SelectedCombatant();
+    const int row = position + 1;
+    Battle& battle = context_.battle;
+    if (row < 1 || row > battle.CombatantCount) {
+        context_.screen.UpdateCombatantControls();
+        return;
+    }
+    const Combatant& c = battle.combatant(row);
+    battle.State.LoadingFields = true;
+    auto show = [&](EditorField field) { lineFields_.at(field)->setText(Q(FieldText(c, field))); };
+    show(EditorField::Name);
+    show(EditorField::NextAction);
+    ShowChoice(*cmbSaves, FieldChoice(c, EditorField::Saves));
+    show(EditorField::Parry);
+    ShowChoice(*cmbParryAt, FieldChoice(c, EditorField::ParryAt));
+    show(EditorField::Delay);
+    show(EditorField::MV);
+    show(EditorField::MN);
+    ShowChoice(*cmbAT, FieldChoice(c, EditorField::AT));
+    show(EditorField::DB);
+    show(EditorField::Attacks);
+    show(EditorField::CurHp);
+    show(EditorField::OptHp);
+    UpdateHpDisplay();
+    for (EditorField field :
+         {EditorField::Bleed, EditorField::Heal, EditorField::Clot, EditorField::CapLoss, EditorField::Stuns,
+          EditorField::StunNoParries, EditorField::LostInits, EditorField::Penalty})
+        show(field);
+    FillEffectList(*lisMustParry, c.MustParry);
+    FillEffectList(*lisBonusPenalty, c.BonusPenalty);
+    txtNotes->setPlainText(Q(c.Notes));
+    battle.State.LoadingFields = false;
+    battle.State.SelectedIndex = static_cast<std::int16_t>(position);
+    context_.screen.UpdateCombatantControls();
+}
+
+void CombatantEditor::UpdateHpDisplay() {
+    const HpBar bar = HpBarFor(txtCurHp->text().toStdString(), txtOptHp->text().toStdString());
+    prgHp->setRange(0, bar.maximum);
+    prgHp->setValue(bar.value);
+    const int row = EditedRow(context_);
+    if (row == 0) return;
+    lblHpStatus->setText(Q(HpPenaltyText(context_.battle, row)));
+    lblCombStatus->setText(Q(CombatantStatus(context_.battle, row)));
+}
+
+void CombatantEditor::ClearEditor() {
+    // Emptying the boxes must not reach a record, whatever the list still selects.
+    bool& loading = context_.battle.State.LoadingFields;
+    const bool wasLoading = loading;
+    loading = true;
+    for (const auto& entry : lineFields_) entry.second->clear();
+    txtNotes->clear();
+    cmbSaves->setCurrentIndex(0);
+    cmbParryAt->setCurrentIndex(0);
+    cmbAT->setCurrentIndex(0);
+    prgHp->setRange(0, 1);
+    prgHp->setValue(1);
+    lisMustParry->clear();
+    lisBonusPenalty->clear();
+    lblHpStatus->clear();
+    lblCombStatus->clear();
+    loading = wasLoading;
+}
+
+void CombatantEditor::RefreshCombatantLists() {
+    const QSignalBlocker listBlocker(lisCombatants);
+    const QSignalBlocker parryBlocker(cmbParryAt);
+    lisCombatants->clear();
+    cmbParryAt->clear();
+    cmbParryAt->addItem("(none)");
+    const Battle& battle = context_.battle;
+    for (int row = 1; row <= battle.CombatantCount; ++row) {
+        lisCombatants->addItem(Q(battle.combatant(row).Name));
+        cmbParryAt->addItem(Q(battle.combatant(row).Name));
+    }
+    lisCombatants->setCurrentRow(-1);
+}
+
+void CombatantEditor::ReturnTo(QWidget& box) {
+    box.setFocus();
+    SelectCombatant(context_.battle.State.SelectedIndex);
+}
+
+void CombatantEditor::CheckName() {
+    if (!CheckNameUnique(context_, txtName->text().toStdString())) ReturnTo(*txtName);
+}
+
+void CombatantEditor::CheckHeal() {
+    if (!CheckHealRate(context_, txtHeal->text().toStdString())) ReturnTo(*txtHeal);
+}
+
+void CombatantEditor::CheckClot() {
+    if (!CheckClotRate(context_, txtClot->text().toStdString())) ReturnTo(*txtClot);
+}
+
+bool CombatantEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Switching to another window or opening a menu is not leaving the box.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == txtName) CheckName();
+            if (watched == txtHeal) CheckHeal();
+            if (watched == txtClot) CheckClot();
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void CombatantEditor::BuildLayout() {
+    auto* listColumn = new QGridLayout;
+    listColumn->setSpacing(0);
+    listColumn->addWidget(lisCombatants, 0, 0, 1, 3);
+    listColumn->addWidget(cmdNew, 1, 0);
+    listColumn->addWidget(cmdClone, 1, 1);
+    listColumn->addWidget(cmdDelete, 1, 2);
+    listColumn->addWidget(cmdDamage, 2, 0, 1, 3);
+
+    auto* status = new QGroupBox("Status", this);
+    status->setObjectName("fraStatus");
+    auto* statusGrid = new QGridLayout(status);
+    statusGrid->addWidget(FieldLabel("Next", status), 0, 0);
+    statusGrid->addWidget(txtNextAction, 0, 1);
+    statusGrid->addWidget(FieldLabel("Saves", status), 1, 0);
+    statusGrid->addWidget(cmbSaves, 1, 1);
+    statusGrid->addWidget(FieldLabel("Parry", status), 2, 0);
+    statusGrid->addWidget(txtParry, 2, 1);
+    auto* atRow = new QHBoxLayout;
+    atRow->addWidget(FieldLabel("at", status));
+    atRow->addWidget(cmbParryAt, 1);
+    statusGrid->addLayout(atRow, 3, 0, 1, 2);
+
+    auto* stats = new QGroupBox("Stats", this);
+    stats->setObjectName("fraStats");
+    auto* statsGrid = new QGridLayout(stats);
+    const std::pair<const char*, QWidget*> statRows[] = {
+        {"Delay", txtDelay}, {"MV", txtMV}, {"MN", txtMN}, {"AT", cmbAT}, {"DB", txtDB}};
+    int line = 0;
+    for (const auto& [caption, field] : statRows) {
+        statsGrid->addWidget(FieldLabel(caption, stats), line, 0);
+        statsGrid->addWidget(field, line++, 1);
+    }
+
+    auto* attacks = new QGroupBox("Attacks", this);
+    attacks->setObjectName("fraAttacks");
+    (new QVBoxLayout(attacks))->addWidget(txtAttacks);
+
+    auto* health = new QGroupBox("Health", this);
+    health->setObjectName("fraHealth");
+    auto* healthGrid = new QGridLayout(health);
+    auto* hpRow = new QHBoxLayout;
+    hpRow->addWidget(FieldLabel("Hp", health));
+    hpRow->addWidget(txtCurHp);
+    hpRow->addWidget(FieldLabel("of", health));
+    hpRow->addWidget(txtOptHp);
+    hpRow->addWidget(prgHp, 1);
+    hpRow->addWidget(lblHpStatus);
+    healthGrid->addLayout(hpRow, 0, 0, 1, 7);
+    const std::pair<const char*, QLineEdit*> columnOne[] = {
+        {"Bleed", txtBleed}, {"Heal", txtHeal}, {"Clot", txtClot}, {"C.L.", txtCapLoss}};
+    const std::pair<const char*, QLineEdit*> columnTwo[] = {
+        {"Stun", txtStuns}, {"S/NP", txtStunNoParries}, {"L.I.", txtLostInits}, {"@", txtPenalty}};
+    for (int i = 0; i < 4; ++i) {
+        healthGrid->addWidget(FieldLabel(columnOne[i].first, health), i + 1, 0);
+        healthGrid->addWidget(columnOne[i].second, i + 1, 1);
+        healthGrid->addWidget(FieldLabel(columnTwo[i].first, health), i + 1, 2);
+        healthGrid->addWidget(columnTwo[i].second, i + 1, 3);
+    }
+    auto addEffectList = [&](const char* caption, QListWidget* list, QPushButton* plus, QPushButton* minus,
+                             int top) {
+        healthGrid->addWidget(FieldLabel(caption, health), top, 4, Qt::AlignRight | Qt::AlignTop);
+        healthGrid->addWidget(list, top, 5, 2, 1);
+        auto* buttons = new QVBoxLayout;
+        buttons->setSpacing(0);
+        buttons->addWidget(plus);
+        buttons->addWidget(minus);
+        buttons->addStretch();
+        healthGrid->addLayout(buttons, top, 6, 2, 1);
+    };
+    addEffectList("MP", lisMustParry, cmdMPPlus, cmdMPMinus, 1);
+    addEffectList("B/P", lisBonusPenalty, cmdBPPlus, cmdBPMinus, 3);
+
+    auto* notes = new QGroupBox("Notes", this);
+    notes->setObjectName("fraNotes");
+    (new QVBoxLayout(notes))->addWidget(txtNotes);
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(lblName);
+    nameRow->addWidget(txtName, 1);
+    nameRow->addWidget(lblCombStatus);
+
+    auto* leftColumn = new QVBoxLayout;
+    leftColumn->addWidget(status);
+    leftColumn->addWidget(stats);
+    auto* rightColumn = new QVBoxLayout;
+    rightColumn->addWidget(attacks);
+    rightColumn->addWidget(health);
+    rightColumn->addWidget(notes);
+
+    auto* editor = new QGridLayout;
+    editor->addLayout(nameRow, 0, 0, 1, 2);
+    editor->addLayout(leftColumn, 1, 0);
+    editor->addLayout(rightColumn, 1, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(listColumn);
+    layout->addLayout(editor, 1);
+}
+
+}  // namespace vesk

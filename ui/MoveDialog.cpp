@@ -1,0 +1,154 @@
+#include "ui/MoveDialog.h"
+
+#include "actions/Movement.h"
+#include "ui/DialogSupport.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vesk {
+
+namespace {
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+QLineEdit* MakeBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFixedWidth(Twips(*box, 855));
+    UseSelectAllOnFocus(*box);
+    return box;
+}
+QLabel* MakeLabel(QWidget* parent, const char* caption, QWidget* buddy) {
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+}  // namespace
+
+MoveDialog::MoveDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmMove");
+    PrepareDialog(*this);
+
+    fraCombatant = new QGroupBox("Combatant:", this);
+    fraCombatant->setObjectName("fraCombatant");
+    txtMV = MakeBox(fraCombatant, "txtMV");
+    UseDigitFilter(*txtMV);
+    txtMN = MakeBox(fraCombatant, "txtMN");
+    UseSignedFilter(*txtMN);
+    cmdSaveChanges = new QPushButton("Save Changes", fraCombatant);
+    cmdSaveChanges->setObjectName("cmdSaveChanges");
+
+    fraMovement = new QGroupBox("Movement:", this);
+    fraMovement->setObjectName("fraMovement");
+    cmbPace = new QComboBox(fraMovement);
+    cmbPace->setObjectName("cmbPace");
+    cmbPace->setEditable(true);
+    cmbPace->setInsertPolicy(QComboBox::NoInsert);
+    cmbPace->addItems({"1", "1.5", "2", "3", "4", "5"});
+    cmbPace->setFixedWidth(Twips(*cmbPace, 855));
+    cmbPace->lineEdit()->installEventFilter(this);
+    txtDistance = MakeBox(fraMovement, "txtDistance");
+    UseDigitFilter(*txtDistance);
+
+    cmdOK = new QPushButton("Move", this);
+    cmdOK->setObjectName("cmdOK");
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton("Cancel", this);
+    cmdCancel->setObjectName("cmdCancel");
+    for (QPushButton* button : {cmdOK, cmdCancel}) button->setMinimumWidth(Twips(*button, 1095));
+
+    connect(txtMV, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (form_ != nullptr) form_->mv = text.toStdString();
+    });
+    connect(txtMN, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (form_ != nullptr) form_->mn = text.toStdString();
+    });
+    connect(cmbPace, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (form_ != nullptr) form_->pace = text.toStdString();
+    });
+    connect(txtDistance, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (form_ != nullptr) form_->distance = text.toStdString();
+    });
+    connect(cmdSaveChanges, &QPushButton::clicked, this, [this] {
+        if (form_ != nullptr) form_->SaveChanges();
+    });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (form_ != nullptr && form_->Accept()) accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* combatant = new QGridLayout(fraCombatant);
+    combatant->addWidget(MakeLabel(fraCombatant, "MV", txtMV), 0, 0);
+    combatant->addWidget(txtMV, 0, 1);
+    combatant->addWidget(MakeLabel(fraCombatant, "MN", txtMN), 1, 0);
+    combatant->addWidget(txtMN, 1, 1);
+    combatant->addWidget(cmdSaveChanges, 2, 0, 1, 2);
+    auto* movement = new QGridLayout(fraMovement);
+    movement->addWidget(MakeLabel(fraMovement, "Pace", cmbPace), 0, 0);
+    movement->addWidget(cmbPace, 0, 1);
+    movement->addWidget(MakeLabel(fraMovement, "Distance", txtDistance), 1, 0);
+    movement->addWidget(txtDistance, 1, 1);
+    movement->setRowStretch(2, 1);
+
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(fraCombatant);
+    frames->addWidget(fraMovement);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(frames);
+    layout->addLayout(buttons);
+}
+
+bool MoveDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != cmbPace->lineEdit() || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.text().isEmpty()) return false;
+    switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        default:
+            break;
+    }
+    // The pace takes digits and a decimal point, written as a point or as the system writes it.
+    const QChar typed = key.text().at(0);
+    const bool accepted = (typed >= '0' && typed <= '9') || typed == '.' || typed.unicode() == 8 ||
+                          typed.unicode() == 127 || QString(typed) == QLocale().decimalPoint();
+    if (accepted) return false;
+    Beep();
+    return true;
+}
+
+bool MoveDialog::Show(MoveForm& form) {
+    form_ = &form;
+    form.Activate();
+    form.decimalSeparator = QLocale().decimalPoint().toStdString();
+    setWindowTitle(Q(form.Caption()));
+    txtMV->setText(Q(form.mv));
+    txtMN->setText(Q(form.mn));
+    cmbPace->setEditText(Q(form.pace));
+    txtDistance->setText(Q(form.distance));
+    cmbPace->setFocus();
+    const bool accepted = ExecDialog(*this);
+    form_ = nullptr;
+    return accepted;
+}
+
+}  // namespace vesk

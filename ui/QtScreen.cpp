@@ -1,0 +1,139 @@
+#include "ui/QtScreen.h"
+
+#include "ui/BattleBar.h"
+#include "ui/CombatantEditor.h"
+#include "ui/DialogSupport.h"
+#include "ui/MainWindow.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace vesk {
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const std::string& text, const std::string& title) {
+    QMessageBox box(icon, Q(title), Q(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace
+
+QtScreen::QtScreen(MainWindow& window) : window_(window) {}
+
+void QtScreen::UpdateBattleControls() {
+    window_.UpdateBattleControls();
+}
+void QtScreen::UpdateCombatantControls() {
+    window_.UpdateCombatantControls();
+}
+void QtScreen::ShowCombatant() {
+    window_.editor().ShowCombatant();
+}
+void QtScreen::ClearEditor() {
+    window_.editor().ClearEditor();
+}
+void QtScreen::RefreshCombatantLists() {
+    window_.editor().RefreshCombatantLists();
+}
+void QtScreen::SelectCombatant(int position) {
+    window_.editor().SelectCombatant(position);
+}
+int QtScreen::SelectedCombatant() const {
+    return window_.editor().SelectedCombatant();
+}
+void QtScreen::SetCaption(const std::string& caption) {
+    window_.setWindowTitle(Q(caption));
+}
+void QtScreen::SetLogMenuEnabled(bool enabled) {
+    window_.SetLogMenuEnabled(enabled);
+}
+
+void QtScreen::SetActionLabel(const std::string& text) {
+    window_.battleBar().lblAction->setText(Q(text));
+}
+std::string QtScreen::ActionLabel() const {
+    return window_.battleBar().lblAction->text().toStdString();
+}
+void QtScreen::SetStatusLabel(const std::string& text) {
+    window_.battleBar().lblStatus->setText(Q(text));
+}
+std::string QtScreen::WsBox() const {
+    return window_.battleBar().txtWS->text().toStdString();
+}
+void QtScreen::SetWsBox(const std::string& text) {
+    window_.battleBar().txtWS->setText(Q(text));
+}
+void QtScreen::FocusTake() {
+    window_.FocusTake();
+}
+
+void QtScreen::Notice(const std::string& text, const std::string& title) {
+    ShowMessage(DialogParent(), QMessageBox::Information, text, title);
+}
+void QtScreen::RuleBroken(const std::string& text, const std::string& title) {
+    ShowMessage(DialogParent(), QMessageBox::Warning, text, title);
+}
+void QtScreen::FileError(const std::string& text, const std::string& title) {
+    ShowMessage(DialogParent(), QMessageBox::Critical, text, title);
+}
+
+bool QtScreen::Ask(const std::string& text, const std::string& title) {
+    QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No,
+                    DialogParent());
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtScreen::InputBox(const std::string& prompt, const std::string& title,
+                                              const std::string& defaultText) {
+    QInputDialog dialog(DialogParent());
+    dialog.setWindowTitle(Q(title));
+    dialog.setLabelText(Q(prompt));
+    dialog.setTextValue(Q(defaultText));
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
+}
+
+void QtScreen::Beep() {
+    vesk::Beep();
+}
+
+std::optional<std::string> QtScreen::ChooseAutosaveFile() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFileDialog dialog(DialogParent(), "Select Auto-Save Location", folder,
+                       "Text Files (*.txt);;All Files (*)");
+    dialog.setObjectName("cdlGeneric");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Every autosave rewrites the file, so choosing an existing one is no reason to warn.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.selectFile(QDir(folder).filePath("VESK-AutoSave.txt"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(files.first()).toStdString();
+}
+
+void QtScreen::CloseDialogs() {
+    for (auto& [type, dialog] : dialogs_)
+        if (!dialog.isNull()) dialog->hide();
+}
+
+QWidget* QtScreen::DialogParent() {
+    return &window_;
+}
+
+}  // namespace vesk
