@@ -76,9 +76,9 @@ bool MarkedReadOnly(fs::perms perms) {
            fs::perms::none;
 }
 
-// Writes text to path. stage names the step in progress, so that a failure can be reported
-// with it. A regular file is replaced only once the new contents are completely on disk.
-bool WriteFileText(const std::string& path, const std::string& text, std::string& stage) {
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& stage) {
     stage = " opening file";
     if (path.empty()) return false;
     std::error_code error;
@@ -127,8 +127,6 @@ bool WriteFileText(const std::string& path, const std::string& text, std::string
     return true;
 }
 
-}  // namespace
-
 std::string BattleFileText(const Battle& battle) {
     std::string out;
     out.reserve(256 + 512 * static_cast<std::size_t>(battle.CombatantCount > 0 ? battle.CombatantCount : 0));
@@ -156,7 +154,7 @@ void SaveBattle(Context& context, const std::string& path) {
     Screen& screen = context.screen;
     screen.SetCaption("Saving into file '" + path + "'...");
     std::string stage;
-    if (!WriteFileText(path, BattleFileText(context.battle), stage))
+    if (!WriteWholeFile(path, BattleFileText(context.battle), stage))
         screen.FileError("Error" + stage + " " + path, kTitle);
     // Even after an autosave the caption names the battle's own file.
     screen.SetCaption("VESK - " + FileTitle(context.battle.State.LastFilename));

@@ -21,6 +21,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vesk {
 
 namespace {
@@ -79,14 +81,16 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     cmdDamage->setObjectName("cmdDamage");
     for (QPushButton* button : {cmdClone, cmdDelete, cmdDamage}) button->setEnabled(false);
 
-    txtName = MakeField("txtName", EditorField::Name, 3855);
+    txtName = MakeField("txtName", EditorField::Name, 3000);
     lblName = FieldLabel("Name", this);
     lblName->setObjectName("lblName");
     lblCombStatus = new QLabel(this);
     lblCombStatus->setObjectName("lblCombStatus");
     lblCombStatus->setAlignment(Qt::AlignCenter);
     lblCombStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lblCombStatus->setMinimumWidth(Twips(*lblCombStatus, 1335));
+    // Wide enough for the longer status lines, which the designed width would clip.
+    lblCombStatus->setFixedWidth(
+        std::max(Twips(*lblCombStatus, 1335), lblCombStatus->fontMetrics().horizontalAdvance("must parry at -100") + 8));
 
     txtNextAction = MakeField("txtNextAction", EditorField::NextAction, 1095);
     cmbSaves = MakeChoice("cmbSaves", EditorField::Saves, 1095);
@@ -154,7 +158,12 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
 QLineEdit* CombatantEditor::MakeField(const char* name, EditorField field, int widthTwips) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
-    box->setMinimumWidth(Twips(*box, widthTwips));
+    // Number boxes keep their designed width; the text boxes may grow with the frame.
+    if (KindOf(field) == FieldKind::Number) {
+        box->setFixedWidth(Twips(*box, widthTwips));
+    } else {
+        box->setMinimumWidth(Twips(*box, widthTwips));
+    }
     if (KeyFilterOf(field) == KeyFilter::Digits) UseDigitFilter(*box);
     if (KeyFilterOf(field) == KeyFilter::Signed) UseSignedFilter(*box);
     UseSelectAllOnFocus(*box);
@@ -167,7 +176,7 @@ QLineEdit* CombatantEditor::MakeField(const char* name, EditorField field, int w
 QComboBox* CombatantEditor::MakeChoice(const char* name, EditorField field, int widthTwips) {
     auto* combo = new QComboBox(this);
     combo->setObjectName(name);
-    combo->setMinimumWidth(Twips(*combo, widthTwips));
+    combo->setFixedWidth(Twips(*combo, widthTwips));
     // Only the game master's choices are written back; filling the list never is.
     connect(combo, &QComboBox::activated, this,
             [this, field](int index) { WriteFieldChoice(context_, field, index); });

@@ -94,6 +94,7 @@ private:
     MainWindow(Dice* dice, QWidget* parent);
     void ConnectCommands();
     void AddPopup(QWidget& widget, QMenu* menu);
+    void FocusNewName();
 
     Battle battle_;
     RandomDice randomDice_;

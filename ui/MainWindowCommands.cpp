@@ -115,11 +115,16 @@ void MainWindow::OnLog() {
     ShowLog(context_);
 }
 
+// After New and Clone the name is ready to be typed over, even when the box had the focus already.
+void MainWindow::FocusNewName() {
+    editor_->txtName->setFocus();
+    editor_->txtName->selectAll();
+}
 void MainWindow::OnNewCombatant() {
-    if (NewCombatant(context_)) editor_->txtName->setFocus();
+    if (NewCombatant(context_)) FocusNewName();
 }
 void MainWindow::OnClone() {
-    if (CloneCombatant(context_)) editor_->txtName->setFocus();
+    if (CloneCombatant(context_)) FocusNewName();
 }
 void MainWindow::OnDelete() {
     DeleteSelectedCombatant(context_);

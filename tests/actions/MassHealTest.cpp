@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [] { return Healed([](Combatant& c) { c.StunNoParries = 0; }); }},
                     MassHealCase{"NoneThenOk", FrameOff(),
                                  [] { return Healed([](Combatant& c) { c.CapLoss = c.Saves = 0; }); }}),
-    [](const testing::TestParamInfo<MassHealCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MassHealCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(MassHeal, AllAndNoneTouchOnlyTheHealFrame) {
     MassHealChoice choice;

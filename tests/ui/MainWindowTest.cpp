@@ -1,0 +1,482 @@
+#include "actions/ListOps.h"
+#include "ui/BattleBar.h"
+#include "ui/CombatantEditor.h"
+#include "ui/DialogSupport.h"
+#include "ui/MainMenus.h"
+#include "ui/MainWindow.h"
+#include "ui/support/ModalHelper.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+namespace vesk {
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> window_;
+    int beeps_ = 0;
+
+    MainWindow& W() { return *window_; }
+    Battle& B() { return window_->battle(); }
+    CombatantEditor& E() { return window_->editor(); }
+    BattleBar& Bar() { return window_->battleBar(); }
+    MainMenus& M() { return window_->menus(); }
+    template <typename T>
+    T* Find(const char* name) {
+        T* found = window_->findChild<T*>(name);
+        if (found == nullptr) qWarning("no widget %s", name);
+        return found;
+    }
+    QStringList ListNames() {
+        QStringList names;
+        for (int i = 0; i < E().lisCombatants->count(); ++i) names << E().lisCombatants->item(i)->text();
+        return names;
+    }
+    QStringList ParryNames() {
+        QStringList names;
+        for (int i = 0; i < E().cmbParryAt->count(); ++i) names << E().cmbParryAt->itemText(i);
+        return names;
+    }
+    void AddCombatants(int count) {
+        for (int i = 0; i < count; ++i) QVERIFY(NewCombatant(W().context()));
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        SetBeepHandler([this]() { ++beeps_; });
+    }
+    void init() {
+        window_ = std::make_unique<MainWindow>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        beeps_ = 0;
+    }
+    void cleanup() { window_.reset(); }
+
+    void startsWithTheDesignedStates() {
+        QCOMPARE(W().objectName(), QString("frmVESK"));
+        QCOMPARE(W().windowTitle(), QString("VESK"));
+        QVERIFY(!(W().windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(W().windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(W().minimumSize(), W().maximumSize());
+        for (const char* name :
+             {"cmdRefresh", "cmdBeginEnd", "cmdTake", "cmdAttack", "cmdSaveAction", "cmdMove", "cmdPushback",
+              "cmdNothing", "cmdInterrupt", "cmdFetch", "cmdClone", "cmdDelete", "cmdDamage", "cmdMPPlus",
+              "cmdMPMinus", "cmdBPPlus", "cmdBPMinus"}) {
+            QPushButton* button = Find<QPushButton>(name);
+            QVERIFY2(button != nullptr && !button->isEnabled(), name);
+        }
+        for (const char* name :
+             {"txtWS", "txtName", "txtCurHp", "txtPenalty", "txtNotes", "cmbSaves", "cmbAT"}) {
+            QWidget* field = Find<QWidget>(name);
+            QVERIFY2(field != nullptr && !field->isEnabled(), name);
+        }
+        QVERIFY(Find<QPushButton>("cmdNew")->isEnabled());
+        QVERIFY(Find<QPushButton>("cmdNew")->hasFocus());
+        QVERIFY(Find<QListWidget>("lisCombatants")->isEnabled());
+        QVERIFY(Find<QCheckBox>("chkAutoFetch")->isChecked());
+        QVERIFY(!Find<QLabel>("lblUpkeep")->isVisible());
+        QCOMPARE(Find<QLabel>("lblPhase")->text(), QString("none"));
+        QVERIFY(!Find<QPushButton>("cmdRefresh")->toolTip().isEmpty());
+        QVERIFY(!Find<QPushButton>("cmdFetch")->icon().isNull());
+
+        struct Entry {
+            const char* name;
+            const char* caption;
+            QKeySequence shortcut;
+            bool enabled;
+        };
+        const Entry entries[] = {
+            {"mnuNew", "&New", QKeySequence("Ctrl+N"), false},
+            {"mnuOpen", "&Open", QKeySequence("Ctrl+O"), true},
+            {"mnuAppend", "&Append", QKeySequence("Ctrl+A"), false},
+            {"mnuSave", "&Save", QKeySequence("Ctrl+S"), false},
+            {"mnuSaveAs", "Sa&ve As", QKeySequence(), false},
+            {"mnuBeginEnd", "Begin &Battle", QKeySequence(), false},
+            {"mnuExit", "&Exit", QKeySequence(), true},
+            {"mnuRefresh", "&Refresh", QKeySequence("Ctrl+R"), false},
+            {"mnuFetch", "&Fetch acting combatant", QKeySequence("Ctrl+F"), false},
+            {"mnuEvents", "&Events", QKeySequence("Ctrl+E"), true},
+            {"mnuDamageReport", "&Damage Report", QKeySequence("Ctrl+D"), false},
+            {"mnuLog", "&Log of Combat", QKeySequence("Ctrl+L"), false},
+            {"mnuCombatantNew", "&New", QKeySequence(), true},
+            {"mnuClone", "&Clone", QKeySequence(), false},
+            {"mnuDelete", "D&elete", QKeySequence(), false},
+            {"mnuDamage", "&Damage", QKeySequence(), false},
+            {"mnuMassHeal", "&Mass Heal", QKeySequence("Ctrl+M"), false},
+            {"mnuTake", "&Take", QKeySequence("F2"), false},
+            {"mnuAttack", "&Attack", QKeySequence("F3"), false},
+            {"mnuSaveAction", "&Save", QKeySequence("F4"), false},
+            {"mnuMove", "&Move", QKeySequence("F5"), false},
+            {"mnuPushback", "&Pushback", QKeySequence("F6"), false},
+            {"mnuNothing", "&Nothing", QKeySequence("F7"), false},
+            {"mnuInterrupt", "&Interrupt", QKeySequence("F8"), false},
+        };
+        for (const Entry& e : entries) {
+            QAction* action = Find<QAction>(e.name);
+            QVERIFY2(action != nullptr, e.name);
+            QCOMPARE(action->text(), QString(e.caption));
+            QCOMPARE(action->shortcut(), e.shortcut);
+            QVERIFY2(action->isEnabled() == e.enabled, e.name);
+        }
+        for (const char* name : {"mnuPrompt", "mnuAutosave", "mnuAutofetch"}) {
+            QAction* action = Find<QAction>(name);
+            QVERIFY2(action != nullptr && action->isCheckable() && action->isChecked(), name);
+        }
+        QStringList menus;
+        for (QAction* menu : W().menuBar()->actions()) menus << menu->text();
+        QCOMPARE(menus, QStringList({"&Battle", "&View", "&Combatant", "&Actions", "&Preferences"}));
+    }
+
+    void battleControlsFollowTheStateTable() {
+        AddCombatants(2);
+        B().combatant(2).Saves = 1;
+        struct Case {
+            const char* name;
+            int phase;
+            int actor;
+            int stuns;
+            const char* mustParry;
+            int saves;
+            bool ws, attack, save, move;
+        };
+        const Case cases[] = {
+            {"free", 12, 1, 0, "", 0, true, true, true, true},
+            {"three saves", 12, 1, 0, "", 3, true, true, false, true},
+            {"must parry", 12, 1, 0, "0 1,", 0, true, false, false, true},
+            {"stunned", 12, 1, 1, "", 0, false, false, false, true},
+            {"upkeep", 50, 0, 0, "", 0, false, false, false, false},
+            {"event", 51, -1, 0, "", 0, false, false, false, false},
+        };
+        for (const Case& c : cases) {
+            B().State.Phase = c.phase;
+            B().State.Acting_Combatant = c.actor;
+            Combatant& actor = B().combatant(1);
+            actor.Stuns = static_cast<std::int16_t>(c.stuns);
+            actor.MustParry = c.mustParry;
+            actor.Saves = static_cast<std::int16_t>(c.saves);
+            W().screen().UpdateBattleControls();
+            const std::pair<QPushButton*, QAction*> twins[] = {
+                {Bar().cmdAttack, M().mnuAttack},   {Bar().cmdSaveAction, M().mnuSaveAction},
+                {Bar().cmdMove, M().mnuMove},       {Bar().cmdPushback, M().mnuPushback},
+                {Bar().cmdNothing, M().mnuNothing}, {Bar().cmdFetch, M().mnuFetch}};
+            const bool expected[] = {c.attack, c.save, c.move, c.move, c.move, c.move};
+            for (std::size_t i = 0; i < std::size(twins); ++i) {
+                QVERIFY2(twins[i].first->isEnabled() == expected[i], c.name);
+                QVERIFY2(twins[i].second->isEnabled() == expected[i], c.name);
+            }
+            QVERIFY2(Bar().txtWS->isEnabled() == c.ws, c.name);
+            QVERIFY2(Bar().cmdTake->isEnabled() && M().mnuTake->isEnabled(), c.name);
+            QVERIFY2(Bar().cmdInterrupt->isEnabled() && M().mnuInterrupt->isEnabled(), c.name);
+            QVERIFY2(Bar().cmdRefresh->isEnabled() && M().mnuRefresh->isEnabled(), c.name);
+            QCOMPARE(Bar().cmdBeginEnd->text(), QString("End"));
+            QCOMPARE(M().mnuBeginEnd->text(), QString("End &Battle"));
+            QCOMPARE(Bar().lblPhase->text(), QString::number(c.phase));
+            QCOMPARE(Bar().lblUpkeep->isVisible(), c.phase == 50);
+        }
+
+        // Ending the battle: everything but Begin goes off and the bar is emptied.
+        Bar().lblAction->setText("Orc");
+        Bar().lblStatus->setText("stunned");
+        B().State.Phase = -1;
+        W().screen().UpdateBattleControls();
+        QCOMPARE(Bar().cmdBeginEnd->text(), QString("Begin"));
+        QCOMPARE(M().mnuBeginEnd->text(), QString("Begin &Battle"));
+        QVERIFY(Bar().cmdBeginEnd->isEnabled());
+        QVERIFY(!Bar().cmdRefresh->isEnabled() && !M().mnuRefresh->isEnabled());
+        QVERIFY(!Bar().cmdTake->isEnabled() && !M().mnuInterrupt->isEnabled());
+        QCOMPARE(Bar().lblPhase->text(), QString("none"));
+        QVERIFY(Bar().lblAction->text().isEmpty() && Bar().lblStatus->text().isEmpty());
+    }
+
+    void combatantControlsFollowTheList() {
+        AddCombatants(1);
+        QVERIFY(M().mnuAppend->isEnabled());
+        QVERIFY(M().mnuNew->isEnabled() && M().mnuSave->isEnabled() && M().mnuSaveAs->isEnabled());
+        QVERIFY(E().cmdClone->isEnabled() && M().mnuClone->isEnabled());
+        QVERIFY(M().mnuMassHeal->isEnabled() && M().mnuDamageReport->isEnabled());
+        for (QWidget* field : E().Fields()) QVERIFY2(field->isEnabled(), qPrintable(field->objectName()));
+        QVERIFY(!E().cmdMPMinus->isEnabled());
+
+        AddCombatants(99);
+        QCOMPARE(B().CombatantCount, std::int16_t{100});
+        QVERIFY(!E().cmdNew->isEnabled() && !M().mnuCombatantNew->isEnabled() && !M().mnuAppend->isEnabled());
+        QVERIFY(!E().cmdClone->isEnabled());
+        test::AnswerNextMessageBox("&Yes");
+        E().cmdDelete->click();
+        QCOMPARE(B().CombatantCount, std::int16_t{99});
+        QVERIFY(E().cmdNew->isEnabled() && M().mnuAppend->isEnabled() && E().cmdClone->isEnabled());
+    }
+
+    void showingWritesNothingBack() {
+        AddCombatants(2);
+        Combatant& c = B().combatant(1);
+        c.Penalty = 5;
+        c.AT = 0;
+        c.NextAction = -7;
+        c.MustParry = "0 1,";
+        c.Notes = "line one\nline two";
+        const Combatant before = c;
+        E().SelectCombatant(0);
+        QCOMPARE(B().combatant(1), before);
+        QCOMPARE(E().txtPenalty->text(), QString("+5"));
+        QCOMPARE(E().cmbAT->currentIndex(), -1);
+        QCOMPARE(E().lisMustParry->count(), 1);
+        QVERIFY(E().cmdMPMinus->isEnabled());
+        QVERIFY(!E().cmdBPMinus->isEnabled());
+        QCOMPARE(B().State.SelectedIndex, std::int16_t{0});
+        QVERIFY(!B().State.LoadingFields);
+    }
+
+    void everyKeystrokeIsWrittenBack() {
+        AddCombatants(2);
+        B().combatant(1).CurHp = 20;
+        B().combatant(1).OptHp = 20;
+        E().SelectCombatant(0);
+        QCOMPARE(E().lblCombStatus->text(), QString());
+        E().txtStuns->clear();
+        QTest::keyClicks(E().txtStuns, "3");
+        QCOMPARE(B().combatant(1).Stuns, std::int16_t{3});
+        E().txtBleed->clear();
+        QTest::keyClicks(E().txtBleed, "-");
+        QCOMPARE(B().combatant(1).Bleed, std::int16_t{0});
+        QTest::keyClicks(E().txtBleed, "3");
+        QCOMPARE(B().combatant(1).Bleed, std::int16_t{-3});
+        E().txtNotes->setPlainText("ambush");
+        QCOMPARE(B().combatant(1).Notes, std::string("ambush"));
+        E().cmbAT->setCurrentIndex(19);
+        emit E().cmbAT->activated(19);
+        QCOMPARE(B().combatant(1).AT, std::int16_t{20});
+        E().txtMV->setText("99999");
+        QCOMPARE(B().combatant(1).MV, std::int16_t{32767});
+        // Editing the stuns does not refresh the status label; the next show does.
+        QCOMPARE(E().lblCombStatus->text(), QString());
+        E().SelectCombatant(0);
+        QCOMPARE(E().lblCombStatus->text(), QString("stunned"));
+        QCOMPARE(B().combatant(2).Stuns, std::int16_t{0});
+        QCOMPARE(B().combatant(2).Notes, std::string());
+    }
+
+    void hitPointBoxesDriveTheBar() {
+        AddCombatants(1);
+        E().txtOptHp->setText("30");
+        E().txtCurHp->setText("-5");
+        QCOMPARE(E().prgHp->maximum(), 30);
+        QCOMPARE(E().prgHp->value(), 0);
+        QCOMPARE(E().lblHpStatus->text(), QString("Out"));
+        E().txtCurHp->setText("0");
+        QCOMPARE(E().lblHpStatus->text(), QString("-30"));
+        QCOMPARE(E().lblCombStatus->text(), QString("out"));
+        E().txtCurHp->setText("30");
+        QCOMPARE(E().prgHp->value(), 30);
+        QCOMPARE(E().lblHpStatus->text(), QString());
+        QCOMPARE(E().lblCombStatus->text(), QString());
+    }
+
+    void renamingRenamesBothLists() {
+        AddCombatants(2);
+        E().SelectCombatant(1);
+        E().txtName->setText("Troll");
+        QCOMPARE(ListNames(), QStringList({"Unnamed Combatant", "Troll"}));
+        QCOMPARE(ParryNames(), QStringList({"(none)", "Unnamed Combatant", "Troll"}));
+        QCOMPARE(B().combatant(2).Name, std::string("Troll"));
+    }
+
+    void keyFiltersRefuseBadKeysWithABeep() {
+        AddCombatants(1);
+        E().txtStuns->setText("4");
+        E().txtStuns->setCursorPosition(1);
+        QTest::keyClicks(E().txtStuns, "-");
+        QCOMPARE(E().txtStuns->text(), QString("4"));
+        QCOMPARE(beeps_, 1);
+        QTest::keyClick(E().txtStuns, Qt::Key_Backspace);
+        QCOMPARE(E().txtStuns->text(), QString());
+        QCOMPARE(beeps_, 1);
+
+        E().txtDB->setText("12");
+        E().txtDB->setCursorPosition(1);
+        QTest::keyClicks(E().txtDB, "-");
+        QCOMPARE(E().txtDB->text(), QString("12"));
+        QCOMPARE(beeps_, 2);
+        E().txtDB->setCursorPosition(0);
+        QTest::keyClicks(E().txtDB, "-");
+        QCOMPARE(E().txtDB->text(), QString("-12"));
+        QCOMPARE(B().combatant(1).DB, std::int16_t{-12});
+        QTest::keyClicks(E().txtDB, "x");
+        QCOMPARE(beeps_, 3);
+        // The name box takes any text.
+        QTest::keyClicks(E().txtName, "-x");
+        QCOMPARE(beeps_, 3);
+    }
+
+    void newCloneAndDeleteKeepTheListsInStep() {
+        E().cmdNew->click();
+        M().mnuCombatantNew->trigger();
+        QVERIFY(E().txtName->hasFocus());
+        QCOMPARE(E().txtName->selectedText(), QString("Unnamed Combatant 1"));
+        E().txtName->setText("Orc 3");
+        E().cmdClone->click();
+        QCOMPARE(ListNames(), QStringList({"Unnamed Combatant", "Orc 3", "Orc 4"}));
+        QCOMPARE(E().lisCombatants->currentRow(), 2);
+        QCOMPARE(E().txtName->text(), QString("Orc 4"));
+
+        E().SelectCombatant(1);
+        QString question;
+        test::AnswerNextMessageBox("&No", &question);
+        M().mnuDelete->trigger();
+        QCOMPARE(question, QString("Really delete Orc 3?"));
+        QCOMPARE(B().CombatantCount, std::int16_t{3});
+
+        test::AnswerNextMessageBox("&Yes");
+        E().cmdDelete->click();
+        QCOMPARE(ListNames(), QStringList({"Unnamed Combatant", "Orc 4"}));
+        QCOMPARE(ParryNames(), QStringList({"(none)", "Unnamed Combatant", "Orc 4"}));
+        QCOMPARE(E().lisCombatants->currentRow(), 1);
+        QCOMPARE(E().txtName->text(), QString("Orc 4"));
+        QVERIFY(M().mnuLog->isEnabled());
+
+        for (int i = 0; i < 2; ++i) {
+            test::AnswerNextMessageBox("&Yes");
+            E().cmdDelete->click();
+        }
+        QCOMPARE(B().CombatantCount, std::int16_t{0});
+        QVERIFY(ListNames().isEmpty());
+        QCOMPARE(ParryNames(), QStringList({"(none)"}));
+        QVERIFY(E().txtName->text().isEmpty());
+        QVERIFY(!E().txtName->isEnabled() && !E().cmdDelete->isEnabled());
+    }
+
+    void nameAndRateChecksKeepTheEditorOnTheCombatant() {
+        AddCombatants(2);
+        E().SelectCombatant(1);
+        E().txtName->setText("Unnamed Combatant");
+        QString seen;
+        test::AnswerNextMessageBox("OK", &seen);
+        E().CheckName();
+        QCOMPARE(seen, QString("Duplicate combatant name Unnamed Combatant not allowed."));
+        QCOMPARE(E().lisCombatants->currentRow(), 1);
+
+        E().txtHeal->setText("150");
+        seen.clear();
+        test::AnswerNextMessageBox("OK", &seen);
+        E().CheckHeal();
+        QCOMPARE(seen, QString("Heal rates should range from 0 to 100."));
+        QCOMPARE(B().combatant(2).Heal, std::int16_t{150});
+        E().txtClot->setText("100");
+        E().CheckClot();  // in range: no message box to answer
+        QCOMPARE(E().lisCombatants->currentRow(), 1);
+    }
+
+    void effectListsAreEditedThroughTheDialog() {
+        AddCombatants(1);
+        auto fill = [](const char* amount, const char* rounds) {
+            test::AnswerNextModal([amount, rounds](QWidget* modal) {
+                QVERIFY(modal->objectName() == "frmBonusPenalty");
+                QCOMPARE(modal->windowTitle(), QString("Bonus/Penalty"));
+                modal->findChild<QLineEdit*>("txtBonusPenalty")->setText(amount);
+                modal->findChild<QLineEdit*>("txtNumRounds")->setText(rounds);
+                modal->findChild<QPushButton*>("cmdOK")->click();
+            });
+        };
+        fill("10", "3");
+        E().cmdBPPlus->click();
+        QCOMPARE(B().combatant(1).BonusPenalty, std::string("10 3,"));
+        fill("-5", "1");
+        E().cmdBPPlus->click();
+        QCOMPARE(E().lisBonusPenalty->item(0)->text(), QString("-5 (1 rnd)"));
+        QCOMPARE(E().lisBonusPenalty->item(1)->text(), QString("+10 (3 rnds)"));
+        QVERIFY(E().cmdBPMinus->isEnabled());
+
+        // Double-click the -5 line and make it 10 for 1 round: the two merge.
+        fill("10", "1");
+        E().lisBonusPenalty->setCurrentRow(0);
+        emit E().lisBonusPenalty->itemDoubleClicked(E().lisBonusPenalty->item(0));
+        QCOMPARE(B().combatant(1).BonusPenalty, std::string("10 4,"));
+        QCOMPARE(E().lisBonusPenalty->item(0)->text(), QString("+10 (4 rnds)"));
+        QCOMPARE(B().combatant(1).MustParry, std::string());
+
+        E().cmdBPMinus->click();
+        QCOMPARE(B().combatant(1).BonusPenalty, std::string());
+        QCOMPARE(E().lisBonusPenalty->count(), 0);
+        QVERIFY(!E().cmdBPMinus->isEnabled());
+    }
+
+    void effectDialogInsistsOnBothTexts() {
+        AddCombatants(1);
+        QString seen;
+        bool stayedOpen = false;
+        test::AnswerNextModal([&](QWidget* modal) {
+            QCOMPARE(modal->windowTitle(), QString("Must Parry"));
+            modal->findChild<QLineEdit*>("txtBonusPenalty")->setText("5");
+            modal->findChild<QLineEdit*>("txtNumRounds")->clear();
+            test::AnswerNextMessageBox("OK", &seen);
+            modal->findChild<QPushButton*>("cmdOK")->click();
+            stayedOpen = modal->isVisible();
+            modal->findChild<QPushButton*>("cmdCancel")->click();
+        });
+        E().cmdMPPlus->click();
+        QCOMPARE(seen, QString("You must enter both a bonus/penalty and a number of rounds."));
+        QVERIFY(stayedOpen);
+        QCOMPARE(B().combatant(1).MustParry, std::string());
+    }
+
+    void autoFetchBoxAndMenuAgree() {
+        Bar().chkAutoFetch->click();
+        QVERIFY(!M().mnuAutofetch->isChecked());
+        QVERIFY(!B().Prefs.AutoFetch);
+        M().mnuAutofetch->trigger();
+        QVERIFY(Bar().chkAutoFetch->isChecked());
+        QVERIFY(B().Prefs.AutoFetch);
+        M().mnuPrompt->trigger();
+        M().mnuAutosave->trigger();
+        QVERIFY(!B().Prefs.PromptForLogActions && !B().Prefs.AutoSave);
+        QVERIFY(B().Prefs.AutoFetch);
+    }
+
+    void rightClickOpensTheMatchingMenu() {
+        struct Case {
+            QWidget* widget;
+            QMenu* menu;
+        };
+        const Case cases[] = {{E().lisCombatants->viewport(), M().combatant},
+                              {Bar().lblPhase, M().battle},
+                              {Bar().lblAction, M().actions}};
+        for (const Case& c : cases) {
+            QTest::mouseRelease(c.widget, Qt::RightButton, {}, QPoint(5, 5));
+            QTRY_VERIFY(c.menu->isVisible());
+            c.menu->hide();
+        }
+    }
+
+    void battleNewZapsAfterConfirmation() {
+        AddCombatants(2);
+        test::AnswerNextMessageBox("&Yes");
+        M().mnuNew->trigger();
+        QCOMPARE(B().CombatantCount, std::int16_t{0});
+        QVERIFY(ListNames().isEmpty());
+        QCOMPARE(ParryNames(), QStringList({"(none)"}));
+        QVERIFY(!M().mnuNew->isEnabled());
+        QCOMPARE(W().windowTitle(), QString("VESK"));
+    }
+};
+
+}  // namespace vesk
+
+QTEST_MAIN(vesk::MainWindowTest)
+#include "MainWindowTest.moc"
