@@ -112,7 +112,6 @@ QWidget* AttackDialog::BuildAttacker() {
     auto* roll = new QHBoxLayout;
     roll->addWidget(chkARoll);
     roll->addWidget(cmdARoll);
-    roll->addStretch();
     grid->addLayout(roll, 3, 0);
     grid->addWidget(txtARoll_, 3, 2);
     connect(cmdARoll, &QPushButton::clicked, this, [this] {
@@ -151,6 +150,7 @@ QWidget* AttackDialog::BuildAttacker() {
         ++line;
     }
     grid->setRowStretch(line, 1);
+    grid->setColumnStretch(2, 1);
     connect(cmbAttacker_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (mirroring_ || form_ == nullptr) return;
         form_->ChooseAttacker(index);
@@ -240,6 +240,7 @@ QWidget* AttackDialog::BuildDefender() {
 
     numberTerm(AttackTerm::DefenderOther, "chkDOther", "Other", "txtDOther", false);
     grid->setRowStretch(line, 1);
+    grid->setColumnStretch(2, 1);
     return frame;
 }
 

@@ -90,7 +90,8 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     lblCombStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
     // Wide enough for the longer status lines, which the designed width would clip.
     lblCombStatus->setFixedWidth(
-        std::max(Twips(*lblCombStatus, 1335), lblCombStatus->fontMetrics().horizontalAdvance("must parry at -100") + 8));
+        std::max(Twips(*lblCombStatus, 1335),
+                 lblCombStatus->fontMetrics().horizontalAdvance("must parry at -100") + 8));
 
     txtNextAction = MakeField("txtNextAction", EditorField::NextAction, 1095);
     cmbSaves = MakeChoice("cmbSaves", EditorField::Saves, 1095);
@@ -217,6 +218,7 @@ void CombatantEditor::ShowCombatant() {
     const int row = position + 1;
     Battle& battle = context_.battle;
     if (row < 1 || row > battle.CombatantCount) {
+        battle.State.SelectedIndex = -1;
         context_.screen.UpdateCombatantControls();
         return;
     }
@@ -241,8 +243,8 @@ void CombatantEditor::ShowCombatant() {
          {EditorField::Bleed, EditorField::Heal, EditorField::Clot, EditorField::CapLoss, EditorField::Stuns,
           EditorField::StunNoParries, EditorField::LostInits, EditorField::Penalty})
         show(field);
-    FillEffectList(*lisMustParry, c.MustParry);
-    FillEffectList(*lisBonusPenalty, c.BonusPenalty);
+    ShowMustParryList(c.MustParry);
+    ShowBonusPenaltyList(c.BonusPenalty);
     txtNotes->setPlainText(Q(c.Notes));
     battle.State.LoadingFields = false;
     battle.State.SelectedIndex = static_cast<std::int16_t>(position);
@@ -271,11 +273,20 @@ void CombatantEditor::ClearEditor() {
     cmbAT->setCurrentIndex(0);
     prgHp->setRange(0, 1);
     prgHp->setValue(1);
-    lisMustParry->clear();
-    lisBonusPenalty->clear();
+    ShowMustParryList({});
+    ShowBonusPenaltyList({});
     lblHpStatus->clear();
     lblCombStatus->clear();
     loading = wasLoading;
+    context_.battle.State.SelectedIndex = -1;
+}
+
+void CombatantEditor::ShowMustParryList(const std::string& list) {
+    FillEffectList(*lisMustParry, list);
+}
+
+void CombatantEditor::ShowBonusPenaltyList(const std::string& list) {
+    FillEffectList(*lisBonusPenalty, list);
 }
 
 void CombatantEditor::RefreshCombatantLists() {

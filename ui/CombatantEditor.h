@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <map>
+#include <string>
 
 class QComboBox;
 class QLabel;
@@ -28,6 +29,9 @@ public:
     void ShowCombatant();
     // Empties every field; touches no record.
     void ClearEditor();
+    // Fill the two effect list boxes with one line per entry of an encoded list.
+    void ShowMustParryList(const std::string& list);
+    void ShowBonusPenaltyList(const std::string& list);
     // The bar, the penalty label and the status label of the selected row.
     void UpdateHpDisplay();
     // Rebuilds the combatant list and the parry-target list from the table, keeping no selection.

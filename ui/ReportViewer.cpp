@@ -24,8 +24,11 @@ ReportViewer::ReportViewer(QWidget* parent)
     clearLog_->setObjectName(QStringLiteral("cmdClearLog"));
     close_->setObjectName(QStringLiteral("cmdOK"));
 
-    // 6615 x 4215 twips at the screen's 96 dots an inch.
+    // 6615 x 4215 twips for the view and 1935 or 1815 for the buttons, at 96 dots an inch.
     view_->setMinimumSize(441, 281);
+    print_->setMinimumWidth(129);
+    clearLog_->setMinimumWidth(121);
+    close_->setMinimumWidth(129);
     // Enter always means Close, whichever button has the focus.
     print_->setAutoDefault(false);
     clearLog_->setAutoDefault(false);

@@ -85,9 +85,9 @@ std::optional<std::string> FakeScreen::ChooseAutosaveFile() {
 }
 
 // -- editor dialogs --
-std::optional<EffectEntryTexts> FakeScreen::BonusPenaltyDialog(const std::string& caption,
+std::optional<EffectEntryTexts> FakeScreen::BonusPenaltyDialog(const std::string& title,
                                                                const EffectEntryTexts& start) {
-    calls.push_back("BonusPenaltyDialog: " + caption + " '" + start.amount + "' '" + start.rounds + "'");
+    calls.push_back("BonusPenaltyDialog: " + title + " '" + start.amount + "' '" + start.rounds + "'");
     return Take(bonusPenaltyAnswers, "BonusPenaltyDialog");
 }
 // -- battle flow dialogs --

@@ -64,7 +64,7 @@ public:
     std::optional<std::string> ChooseAutosaveFile() override;
 
     // -- editor dialogs --
-    std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string& caption,
+    std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string& title,
                                                        const EffectEntryTexts& start) override;
     // -- battle flow dialogs --
     // Each plays the dialog as a person would (the form is activated first) and returns what

@@ -13,9 +13,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <functional>
 
 namespace vesk::test {
 
@@ -68,6 +70,16 @@ W* Find(QWidget* parent, const char* name) {
     return widget;
 }
 
+// Answers the next dialog; a failed check inside leaves it open, so it is closed afterwards.
+void Answer(std::function<void(QWidget*)> answer) {
+    AnswerNextModal([answer](QWidget* modal) {
+        QPointer<QWidget> guard(modal);
+        answer(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog != nullptr && dialog->isVisible())
+            dialog->reject();
+    });
+}
+
 // Saves a picture of the dialog when VESK_SCREENSHOT_DIR names a folder.
 void Screenshot(QWidget* dialog, const char* file) {
     const QByteArray dir = qgetenv("VESK_SCREENSHOT_DIR");
@@ -81,9 +93,11 @@ private slots:
 
     void OpensWithTheDefaultsOfBothRecords() {
         CombatFixture f;
+        f.battle.combatant(1).Attacks = "Broadsword 60, Dagger 45";
+        f.battle.combatant(2).MustParry = "-20 1,";
         f.dice.Add({50, 41});
         bool seen = false;
-        AnswerNextModal([&](QWidget* dialog) {
+        Answer([&](QWidget* dialog) {
             seen = true;
             QCOMPARE(dialog->objectName(), QStringLiteral("frmAttack"));
             for (const char* name :
@@ -111,6 +125,8 @@ private slots:
             QCOMPARE(Find<QLabel>(dialog, "lblTotalRoll")->text(),
                      QStringLiteral("75"));  // 50 + 60 - 20 - 15
             QCOMPARE(Find<QLabel>(dialog, "lblAT")->text(), QStringLiteral("13"));
+            QCOMPARE(Find<QLabel>(dialog, "lblDStatus")->text(), QStringLiteral("must parry at -20"));
+            QCOMPARE(Find<QLabel>(dialog, "lblAttacks")->text(), QStringLiteral("Broadsword 60, Dagger 45"));
             QVERIFY(Find<QLabel>(dialog, "lblTotalRoll")->styleSheet().contains("blue"));
             QCOMPARE(Find<QLineEdit>(dialog, "txtWS")->text(), QStringLiteral("8"));
             QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(dialog, "txtARoll"));
@@ -130,8 +146,8 @@ private slots:
         CombatFixture f;
         int beeps = 0;
         SetBeepHandler([&beeps] { ++beeps; });
-        f.dice.Add({50, 41});
-        AnswerNextModal([&](QWidget* dialog) {
+        f.dice.Add(50);
+        Answer([&](QWidget* dialog) {
             auto* total = Find<QLabel>(dialog, "lblTotalRoll");
             auto* ob = Find<QLineEdit>(dialog, "txtAOB");
             ob->setFocus();
@@ -188,7 +204,7 @@ private slots:
     void EscapeCancels() {
         CombatFixture f;
         f.dice.Add(50);
-        AnswerNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        Answer([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
         Attack(f.context);
         QCOMPARE(QString::fromStdString(f.battle.State.LogText), QString());
         QCOMPARE(int(f.battle.combatant(1).NextAction), 5);
@@ -198,7 +214,7 @@ private slots:
     void LeavingTheParryBoxWarns() {
         CombatFixture f;
         f.dice.Add({50, 41});
-        AnswerNextModal([&](QWidget* dialog) {
+        Answer([&](QWidget* dialog) {
             auto* parry = Find<QLineEdit>(dialog, "txtAParry");
             parry->setFocus();
             parry->selectAll();
@@ -218,18 +234,18 @@ private slots:
         CombatFixture f;
         f.dice.Add({50, 41});
         bool damageSeen = false;
-        AnswerNextModal([&](QWidget* dialog) {
+        Answer([&](QWidget* dialog) {
             auto* ob = Find<QLineEdit>(dialog, "txtAOB");
             ob->selectAll();
             QTest::keyClicks(ob, "65");
-            AnswerNextModal([&](QWidget* damage) {
+            Answer([&](QWidget* damage) {
                 damageSeen = true;
                 QCOMPARE(damage->objectName(), QStringLiteral("frmDamage"));
                 QCOMPARE(Find<QComboBox>(damage, "cmbCombatants")->currentText(), QStringLiteral("Orc"));
                 QVERIFY(Find<QLineEdit>(damage, "txtAttackerRounds")->isEnabled());
                 QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>(damage, "txtHits"));
                 QTest::keyClicks(Find<QLineEdit>(damage, "txtHits"), "6");
-                QTest::keyClicks(Find<QLineEdit>(damage, "txtAttackerRounds"), "1");
+                QTest::keyClicks(Find<QLineEdit>(damage, "txtAttackerRounds"), "2");
                 QTest::keyClicks(Find<QLineEdit>(damage, "txtAttackerAmount"), "+5");
                 Find<QPushButton>(damage, "cmdOK")->click();
             });
@@ -242,11 +258,12 @@ private slots:
         Attack(f.context);
         QVERIFY(damageSeen);
         QCOMPARE(int(f.battle.combatant(2).CurHp), 14);
+        // The attack itself is Borin's action, so it takes one round off his new bonus at once.
         QCOMPARE(QString::fromStdString(f.battle.combatant(1).BonusPenalty), QStringLiteral("5 1,"));
         QCOMPARE(
             QString::fromStdString(f.battle.State.LogText),
             QStringLiteral("\\b 5\\plain\\f2\\fs17 : Borin attacked Orc, parried -20, total roll 80 against "
-                           "AT13, defender damaged (6 Hp, attacker at +5 for 1 action).\\par "));
+                           "AT13, defender damaged (6 Hp, attacker at +5 for 2 actions).\\par "));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "ui/DialogSupport.h"
 #include "ui/EventsDialog.h"
 #include "ui/InterruptDialog.h"
+#include "ui/MainWindow.h"
 #include "ui/MassHealDialog.h"
 #include "ui/MoveDialog.h"
 #include "ui/SurpriseDialog.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -460,6 +462,55 @@ private slots:
         EditEvents(f.context);
         QVERIFY(seen);
         QCOMPARE(f.battle.EventCount, std::int16_t{1});
+    }
+    void TheProgramScreenKeepsOneMoveDialogAndWarnsOverIt() {
+        ScriptedDice dice{50, 8, 50, 8};
+        MainWindow window(dice);
+        Battle& battle = window.battle();
+        battle.Prefs.AutoSave = false;
+        battle.CombatantCount = 2;
+        for (int row : {1, 2}) {
+            battle.combatant(row).Name = row == 1 ? "Orc" : "Elf";
+            battle.combatant(row).CurHp = battle.combatant(row).OptHp = 20;
+            battle.combatant(row).MV = 50;
+            battle.combatant(row).NextAction = static_cast<std::int16_t>(10 * row);
+        }
+        window.screen().RefreshCombatantLists();
+        battle.State.Phase = 10;
+        battle.State.Acting_Combatant = 1;
+
+        QDialog* first = nullptr;
+        QString warning;
+        bool seen = false;
+        Play(
+            [&](QDialog* dialog) {
+                first = dialog;
+                QCOMPARE(dialog->parentWidget(), static_cast<QWidget*>(&window));
+                Find<QLineEdit>(dialog, "txtDistance")->clear();
+                AnswerNextMessageBox("OK", &warning);
+                Find<QPushButton>(dialog, "cmdOK")->click();
+                QVERIFY(dialog->isVisible());
+                Find<QLineEdit>(dialog, "txtDistance")->setText("90");
+                Find<QPushButton>(dialog, "cmdOK")->click();
+            },
+            &seen);
+        Move(window.context());
+        QVERIFY(seen);
+        QVERIFY(warning.contains("Distance box"));
+        QVERIFY(battle.State.LogText.find("Orc moved 90'.") != std::string::npos);
+
+        bool again = false;
+        Play(
+            [&](QDialog* dialog) {
+                QCOMPARE(dialog, first);
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Move Elf"));
+                QCOMPARE(Find<QLineEdit>(dialog, "txtDistance")->text(), QStringLiteral("10"));
+                Find<QPushButton>(dialog, "cmdCancel")->click();
+            },
+            &again);
+        battle.State.Acting_Combatant = 2;
+        Move(window.context());
+        QVERIFY(again);
     }
 };
 

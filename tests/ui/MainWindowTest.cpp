@@ -1,5 +1,6 @@
 #include "actions/ListOps.h"
 #include "ui/BattleBar.h"
+#include "ui/BonusPenaltyDialog.h"
 #include "ui/CombatantEditor.h"
 #include "ui/DialogSupport.h"
 #include "ui/MainMenus.h"
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -359,7 +361,43 @@ private slots:
         QVERIFY(ListNames().isEmpty());
         QCOMPARE(ParryNames(), QStringList({"(none)"}));
         QVERIFY(E().txtName->text().isEmpty());
+        QVERIFY(E().txtDelay->text().isEmpty());
+        QCOMPARE(E().cmbAT->currentText(), QString("1"));
+        QCOMPARE(E().cmbSaves->currentText(), QString("0"));
+        QCOMPARE(E().cmbParryAt->currentText(), QString("(none)"));
+        QCOMPARE(E().prgHp->maximum(), 1);
+        QCOMPARE(E().prgHp->value(), 1);
         QVERIFY(!E().txtName->isEnabled() && !E().cmdDelete->isEnabled());
+    }
+
+    void clockButtonsAndTheirMenuEntriesRunTheClock() {
+        AddCombatants(2);
+        for (int row : {1, 2}) {
+            B().combatant(row).CurHp = 10;
+            B().combatant(row).NextAction = static_cast<std::int16_t>(row == 1 ? 7 : 5);
+        }
+        B().combatant(1).Name = "A";
+        B().combatant(2).Name = "B";
+        B().State.Phase = 0;
+        W().screen().UpdateBattleControls();
+        E().SelectCombatant(0);
+        Bar().cmdRefresh->click();
+        QCOMPARE(B().State.Phase, 5);
+        QCOMPARE(Bar().lblAction->text(), QString("B"));
+        QCOMPARE(E().lisCombatants->currentRow(), 1);  // auto-fetch brought the actor in
+        QVERIFY(Bar().cmdFetch->isEnabled());
+
+        E().SelectCombatant(0);
+        M().mnuFetch->trigger();
+        QCOMPARE(E().lisCombatants->currentRow(), 1);
+        E().SelectCombatant(0);
+        Bar().cmdFetch->click();
+        QCOMPARE(E().lisCombatants->currentRow(), 1);
+
+        B().combatant(2).NextAction = 9;
+        M().mnuRefresh->trigger();
+        QCOMPARE(B().State.Phase, 7);
+        QCOMPARE(Bar().lblAction->text(), QString("A"));
     }
 
     void nameAndRateChecksKeepTheEditorOnTheCombatant() {
@@ -381,6 +419,41 @@ private slots:
         E().txtClot->setText("100");
         E().CheckClot();  // in range: no message box to answer
         QCOMPARE(E().lisCombatants->currentRow(), 1);
+    }
+
+    void leavingABoxRunsItsCheck() {
+        AddCombatants(2);
+        W().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        E().SelectCombatant(0);
+        E().txtClot->setFocus();
+        QVERIFY(E().txtClot->hasFocus());
+        E().txtClot->setText("101");
+        QString seen;
+        test::AnswerNextMessageBox("OK", &seen);
+        E().txtStuns->setFocus();
+        QTRY_COMPARE(seen, QString("Clot rates should range from 0 to 100."));
+        QTRY_VERIFY(E().txtClot->hasFocus());
+        QCOMPARE(B().combatant(1).Clot, std::int16_t{101});
+
+        E().txtClot->setText("5");
+        E().txtName->setFocus();
+        E().txtName->setText("Unnamed Combatant 1");
+        seen.clear();
+        test::AnswerNextMessageBox("OK", &seen);
+        E().txtStuns->setFocus();
+        QTRY_COMPARE(seen, QString("Duplicate combatant name Unnamed Combatant 1 not allowed."));
+        QTRY_VERIFY(E().txtName->hasFocus());
+        QCOMPARE(E().lisCombatants->currentRow(), 0);
+    }
+
+    void closingHidesTheDialogsAndAnnouncesTheShutdown() {
+        QSignalSpy spy(window_.get(), &MainWindow::shuttingDown);
+        W().screen().Dialog<EffectEntryDialog>().show();
+        M().mnuExit->trigger();
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!W().isVisible());
+        QVERIFY(!W().screen().Dialog<EffectEntryDialog>().isVisible());
     }
 
     void effectListsAreEditedThroughTheDialog() {

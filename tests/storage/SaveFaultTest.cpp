@@ -1,0 +1,261 @@
+#include "TempFolder.h"
+#include "engine/Battle.h"
+#include "engine/Clock.h"
+#include "engine/Text.h"
+#include "storage/BattleFile.h"
+#include "storage/FileCommands.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vesk {
+namespace {
+
+using test::Fixture;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+const std::string kPrevious = "\"KorvaTools - VESK - v1.0\"\r\n-1,0,0,0\r\n";
+
+// Mounts of this process alone: whatever happens to the test, nothing stays mounted on the machine.
+std::string EnterPrivateMounts() {
+    static const std::string why = []() -> std::string {
+        if (unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + std::strerror(errno);
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("mounts cannot be made private: ") + std::strerror(errno);
+        return {};
+    }();
+    return why;
+}
+
+// A tiny file system of its own, so that a full disk or a read-only one can be had even by root.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::filesystem::path& where) : where_(where) {
+        why_ = EnterPrivateMounts();
+        if (!why_.empty()) return;
+        std::filesystem::create_directories(where_);
+        if (mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            why_ = std::string("tmpfs cannot be mounted: ") + std::strerror(errno);
+            return;
+        }
+        mounted_ = true;
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(where_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    const std::string& WhyNot() const { return why_; }
+    std::string File(const std::string& name) const { return (where_ / name).string(); }
+
+    // Writes until the disk refuses another byte.
+    void Fill() {
+        const int fd = ::open(File("filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+        const int probe = ::open(File("probe").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(probe, 0);
+        EXPECT_LT(::write(probe, "x", 1), 1) << "the disk still takes bytes";
+        ::close(probe);
+        std::filesystem::remove(File("probe"));
+    }
+    bool MakeReadOnly() {
+        return mount(nullptr, where_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    int EntryCount() const {
+        int count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(where_)) ++count;
+        return count;
+    }
+
+private:
+    std::filesystem::path where_;
+    std::string why_;
+    bool mounted_ = false;
+};
+
+enum class Fault { MissingFolder, FolderInPlace, ReadOnlyDisk, FullDisk, FullDevice };
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+    const char* stage;
+};
+
+const FaultCase kFaults[] = {
+    {"MissingFolder", Fault::MissingFolder, " opening file"},
+    {"FolderInPlace", Fault::FolderInPlace, " opening file"},
+    {"ReadOnlyDisk", Fault::ReadOnlyDisk, " opening file"},
+    {"FullDisk", Fault::FullDisk, " writing to file"},
+    {"FullDevice", Fault::FullDevice, " writing to file"},
+};
+
+// Each fault is met twice: by the game master's Save and by the clock's autosave. Either way it is
+// reported with its stage and path, the battle in memory stays as it was, and a file that was
+// there before keeps every byte.
+class SaveFaults : public ::testing::TestWithParam<FaultCase> {
+protected:
+    void SetUp() override {
+        f.AddCombatant("Guard");
+        f.battle.combatant(1).NextAction = 12;
+        f.battle.combatant(1).WS = 7;
+        f.AddCombatant("Orc", -3, 25);
+        f.battle.combatant(2).NextAction = 30;
+        f.battle.combatant(2).MustParry = "0 2,";
+        f.AddEvent(40, "Gate \"opens\"");
+        f.battle.State.Phase = 0;
+        f.battle.State.Next_AutoSave = 10;
+        f.battle.State.LastFilename = "/battles/own.txt";
+        f.battle.Prefs.AutoFetch = false;
+
+        switch (GetParam().fault) {
+            case Fault::MissingFolder:
+                path_ = folder_.File("no such folder/battle.txt");
+                break;
+            case Fault::FolderInPlace:
+                path_ = folder_.File("battle.txt");
+                std::filesystem::create_directory(path_);
+                WriteBytes(path_ + "/inside.txt", kPrevious);
+                previous_ = path_ + "/inside.txt";
+                break;
+            case Fault::ReadOnlyDisk:
+            case Fault::FullDisk:
+                disk_.emplace(folder_.path() / "disk");
+                if (!disk_->WhyNot().empty()) GTEST_SKIP() << disk_->WhyNot();
+                path_ = disk_->File("battle.txt");
+                previous_ = path_;
+                WriteBytes(path_, kPrevious);
+                if (GetParam().fault == Fault::FullDisk) {
+                    disk_->Fill();
+                } else {
+                    ASSERT_TRUE(disk_->MakeReadOnly()) << std::strerror(errno);
+                    ASSERT_NE(::access(path_.c_str(), W_OK), 0) << "root could still write the file";
+                }
+                entries_ = disk_->EntryCount();
+                break;
+            case Fault::FullDevice:
+                if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full cannot be written here";
+                path_ = "/dev/full";
+                break;
+        }
+    }
+
+    std::vector<std::string> Expected() const {
+        return {"FileError: Error" + std::string(GetParam().stage) + " " + path_ + " [VESK]"};
+    }
+
+    void ExpectNothingLost(const Battle& before) {
+        ASSERT_EQ(f.battle.CombatantCount, before.CombatantCount);
+        ASSERT_EQ(f.battle.EventCount, before.EventCount);
+        for (int row = 1; row <= before.CombatantCount; ++row)
+            EXPECT_EQ(f.battle.combatant(row), before.combatant(row)) << "combatant " << row;
+        for (int row = 1; row <= before.EventCount; ++row)
+            EXPECT_EQ(f.battle.event(row), before.event(row)) << "event " << row;
+        EXPECT_EQ(f.battle.State.LastFilename, before.State.LastFilename);
+        EXPECT_EQ(f.battle.State.LogText, before.State.LogText);
+        if (!previous_.empty()) {
+            EXPECT_EQ(ReadBytes(previous_), kPrevious);
+        }
+        // No half-written temporary file is left beside the target.
+        if (disk_) {
+            EXPECT_EQ(disk_->EntryCount(), entries_);
+        }
+        if (GetParam().fault == Fault::MissingFolder) {
+            EXPECT_FALSE(std::filesystem::exists(folder_.path() / "no such folder"));
+        }
+        if (GetParam().fault == Fault::FolderInPlace) {
+            EXPECT_TRUE(std::filesystem::is_directory(path_));
+            EXPECT_EQ(folder_.EntryCount(), 1);
+        }
+    }
+
+    Fixture f;
+    TempFolder folder_;
+    std::optional<SmallDisk> disk_;
+    std::string path_;
+    std::string previous_;
+    int entries_ = 0;
+};
+
+TEST_P(SaveFaults, SaveReportsTheStageAndLosesNothing) {
+    f.battle.State.LastFilename = path_;
+    const Battle before = f.battle;
+    SaveCurrent(f.context);
+    EXPECT_EQ(f.screen.CallsOf("FileError"), Expected());
+    EXPECT_EQ(f.screen.caption, "VESK - " + FileTitle(path_));
+    ExpectNothingLost(before);
+}
+
+TEST_P(SaveFaults, AFailedAutosaveLetsTheClockFinishItsAdvance) {
+    f.context.saveBattle = SaveBattle;
+    f.battle.State.AutosaveFilename = path_;
+    const Battle before = f.battle;
+    AdvanceClock(f.context);
+
+    EXPECT_EQ(f.screen.CallsOf("FileError"), Expected());
+    EXPECT_TRUE(f.screen.CallsOf("ChooseAutosaveFile").empty()) << "the autosave file was already chosen";
+    EXPECT_EQ(f.battle.State.Phase, 12);
+    EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
+    EXPECT_EQ(f.battle.State.Next_AutoSave, 20);
+    EXPECT_EQ(f.battle.State.AutosaveFilename, path_) << "the next autosave tries the same file again";
+    EXPECT_EQ(f.screen.actionLabel, "Guard");
+    EXPECT_EQ(f.screen.wsBox, "7");
+    EXPECT_EQ(f.screen.CallsOf("UpdateBattleControls").size(), 1u);
+    EXPECT_EQ(f.screen.caption, "VESK - own.txt") << "the caption goes back to the battle's own file";
+    ExpectNothingLost(before);
+
+    // The next due autosave meets the same fault and reports it again; the clock still moves on.
+    f.battle.combatant(1).NextAction = 25;
+    AdvanceClock(f.context);
+    EXPECT_EQ(f.screen.CallsOf("FileError").size(), 2u);
+    EXPECT_EQ(f.battle.State.Phase, 25);
+    EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
+    EXPECT_EQ(f.battle.State.Next_AutoSave, 30);
+    if (!previous_.empty()) {
+        EXPECT_EQ(ReadBytes(previous_), kPrevious);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SaveFaults, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+// Once the disk has room again, the same save goes through: a failure leaves nothing in the way.
+TEST(SaveFault, ASaveSucceedsOnceTheFullDiskHasRoomAgain) {
+    TempFolder folder;
+    SmallDisk disk(folder.path() / "disk");
+    if (!disk.WhyNot().empty()) GTEST_SKIP() << disk.WhyNot();
+    Fixture f;
+    f.AddCombatant("Guard");
+    const std::string path = disk.File("battle.txt");
+    WriteBytes(path, kPrevious);
+    disk.Fill();
+    SaveBattle(f.context, path);
+    ASSERT_EQ(f.screen.CallsOf("FileError").size(), 1u);
+    EXPECT_EQ(ReadBytes(path), kPrevious);
+
+    std::filesystem::remove(disk.File("filler"));
+    SaveBattle(f.context, path);
+    EXPECT_EQ(f.screen.CallsOf("FileError").size(), 1u);
+    EXPECT_EQ(ReadBytes(path), BattleFileText(f.battle));
+    EXPECT_EQ(disk.EntryCount(), 1);
+}
+
+}  // namespace
+}  // namespace vesk
