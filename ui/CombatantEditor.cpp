@@ -16,9 +16,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -304,8 +306,14 @@ void CombatantEditor::RefreshCombatantLists() {
 }
 
 void CombatantEditor::ReturnTo(QWidget& box) {
-    box.setFocus();
-    SelectCombatant(context_.battle.State.SelectedIndex);
+    // Deferred: the check runs while the focus is moving away, and the move would finish after it.
+    // The combatant is the one checked, even if the click that left the box selected another.
+    const int position = context_.battle.State.SelectedIndex;
+    QPointer<QWidget> target(&box);
+    QTimer::singleShot(0, this, [this, target, position]() {
+        if (target) target->setFocus();
+        SelectCombatant(position);
+    });
 }
 
 void CombatantEditor::CheckName() {

@@ -408,7 +408,9 @@ private slots:
         test::AnswerNextMessageBox("OK", &seen);
         E().CheckName();
         QCOMPARE(seen, QString("Duplicate combatant name Unnamed Combatant not allowed."));
-        QCOMPARE(E().lisCombatants->currentRow(), 1);
+        E().lisCombatants->setCurrentRow(0);  // as if the click that left the box chose another entry
+        QTRY_COMPARE(E().lisCombatants->currentRow(), 1);
+        QCOMPARE(E().txtName->text(), QString("Unnamed Combatant"));
 
         E().txtHeal->setText("150");
         seen.clear();
@@ -433,7 +435,8 @@ private slots:
         test::AnswerNextMessageBox("OK", &seen);
         E().txtStuns->setFocus();
         QTRY_COMPARE(seen, QString("Clot rates should range from 0 to 100."));
-        QTRY_VERIFY(E().txtClot->hasFocus());
+        // The focus widget of the window: offscreen, the window is not reactivated after the box.
+        QTRY_COMPARE(W().focusWidget(), static_cast<QWidget*>(E().txtClot));
         QCOMPARE(B().combatant(1).Clot, std::int16_t{101});
 
         E().txtClot->setText("5");
@@ -443,7 +446,7 @@ private slots:
         test::AnswerNextMessageBox("OK", &seen);
         E().txtStuns->setFocus();
         QTRY_COMPARE(seen, QString("Duplicate combatant name Unnamed Combatant 1 not allowed."));
-        QTRY_VERIFY(E().txtName->hasFocus());
+        QTRY_COMPARE(W().focusWidget(), static_cast<QWidget*>(E().txtName));
         QCOMPARE(E().lisCombatants->currentRow(), 0);
     }
 

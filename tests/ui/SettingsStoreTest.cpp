@@ -2,9 +2,11 @@
 #include "storage/Settings.h"
 #include "ui/QtSettingsStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,21 +19,19 @@ class SettingsStoreTest : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
+    // Other test programs may write the Startup section of this shared test file at the same
+    // time, so the round trip uses a section of its own.
     void theUsersStoreIsApplicationVeskAndTestsStayInTheTestArea() {
         QtSettingsStore store;
         QVERIFY2(store.FileName().contains(".qttest"), qPrintable(store.FileName()));
         QVERIFY2(store.FileName().contains("VESK"), qPrintable(store.FileName()));
-        QFile::remove(store.FileName());
-        QCOMPARE(store.GetSetting("Startup", "Left", "missing"), std::string("missing"));
-        store.SaveSetting("Startup", "LastFilename", "/home/gm/Orcs, Trolls & \"Elves\" – ü.txt");
+        const std::string section = "SettingsStoreTest" + std::to_string(QCoreApplication::applicationPid());
+        QCOMPARE(store.GetSetting(section, "LastFilename", "missing"), std::string("missing"));
+        store.SaveSetting(section, "LastFilename", "/home/gm/Orcs, Trolls & \"Elves\" – ü.txt");
         QtSettingsStore reopened;
-        QCOMPARE(reopened.GetSetting("Startup", "LastFilename", ""),
+        QCOMPARE(reopened.GetSetting(section, "LastFilename", ""),
                  std::string("/home/gm/Orcs, Trolls & \"Elves\" – ü.txt"));
-        QFile file(store.FileName());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("[Startup]"));
-        file.close();
-        QFile::remove(store.FileName());
+        QSettings(store.FileName(), QSettings::NativeFormat).remove(QString::fromStdString(section));
     }
 
     void aHandEditedValueWithCommasIsOneText() {

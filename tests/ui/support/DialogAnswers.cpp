@@ -1,0 +1,153 @@
+#include "ui/support/DialogAnswers.h"
+
+#include "ui/support/ModalHelper.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QTest>
+
+namespace vesk::test {
+
+namespace {
+
+QString Describe(QWidget& modal) {
+    QString text = QString::fromLatin1(modal.metaObject()->className()) + " '" + modal.objectName() + "' titled '" +
+                   modal.windowTitle() + "'";
+    if (auto* box = qobject_cast<QMessageBox*>(&modal)) text += " saying '" + box->text() + "'";
+    return text;
+}
+
+// Answers the next modal of class T (and objectName `name`, unless empty).
+template <typename T>
+void AnswerModal(const QString& name, std::function<void(T&)> answer, QStringList& problems) {
+    QStringList* noted = &problems;
+    AnswerNextModal([name, answer, noted](QWidget* modal) {
+        auto* wanted = qobject_cast<T*>(modal);
+        if (wanted == nullptr || (!name.isEmpty() && modal->objectName() != name)) {
+            *noted << "expected " + QString::fromLatin1(T::staticMetaObject.className()) + " '" + name +
+                          "', got " + Describe(*modal);
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            return;
+        }
+        answer(*wanted);
+    });
+}
+
+}  // namespace
+
+void AnswerDialog(const QString& name, std::function<void(QDialog&)> answer, QStringList& problems) {
+    AnswerModal<QDialog>(name, std::move(answer), problems);
+}
+
+void AnswerFileDialog(const QString& path, QStringList& problems, QString* seenTitle) {
+    AnswerModal<QFileDialog>(
+        {},
+        [path, seenTitle](QFileDialog& dialog) {
+            if (seenTitle != nullptr) *seenTitle = dialog.windowTitle();
+            dialog.selectFile(path);
+            // accept() is protected in QFileDialog; the slot is reached through the meta-object.
+            QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+        },
+        problems);
+}
+
+void AnswerInputBox(const QString& text, QStringList& problems, QString* seenPrompt) {
+    AnswerModal<QInputDialog>(
+        {},
+        [text, seenPrompt](QInputDialog& dialog) {
+            if (seenPrompt != nullptr) *seenPrompt = dialog.labelText();
+            if (auto* box = dialog.findChild<QLineEdit*>()) {
+                box->selectAll();
+                QTest::keyClicks(box, text);
+            }
+            dialog.accept();
+        },
+        problems);
+}
+
+void AnswerMessage(const QString& buttonText, QStringList& problems, QString* seenText) {
+    QStringList* noted = &problems;
+    AnswerModal<QMessageBox>(
+        {},
+        [buttonText, seenText, noted](QMessageBox& box) {
+            if (seenText != nullptr) *seenText = box.text();
+            for (QAbstractButton* button : box.buttons()) {
+                if (button->text().remove('&') == QString(buttonText).remove('&')) {
+                    button->click();
+                    return;
+                }
+            }
+            *noted << "no button '" + buttonText + "' in " + Describe(box);
+            box.reject();
+        },
+        problems);
+}
+
+void AnswerPrintDialogWithPdf(const QString& pdfPath, QStringList& problems) {
+    QStringList* noted = &problems;
+    AnswerModal<QPrintDialog>(
+        {},
+        [pdfPath, noted](QPrintDialog& dialog) {
+            // The dialog sets the printer up from its own widgets when it is accepted.
+            auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (printers == nullptr || fileName == nullptr) {
+                *noted << "the print dialog has no printer list or file box";
+                dialog.reject();
+                return;
+            }
+            int pdf = -1;
+            for (int i = 0; i < printers->count(); ++i)
+                if (printers->itemText(i).contains(QStringLiteral("PDF"))) pdf = i;
+            if (pdf < 0) {
+                *noted << "the print dialog offers no printing to a PDF file";
+                dialog.reject();
+                return;
+            }
+            printers->setCurrentIndex(pdf);
+            fileName->setText(pdfPath);
+            dialog.accept();
+        },
+        problems);
+}
+
+bool ChooseByKeyboard(QComboBox& combo, const QString& text) {
+    const int target = combo.findText(text);
+    if (target < 0) return false;
+    combo.setFocus(Qt::TabFocusReason);
+    while (combo.currentIndex() != target) {
+        const int before = combo.currentIndex();
+        QTest::keyClick(&combo, combo.currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        if (combo.currentIndex() == before) return false;
+    }
+    return true;
+}
+
+void TypeInto(QWidget& box, const QString& text) {
+    box.setFocus(Qt::TabFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(&box)) {
+        line->selectAll();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(&box)) {
+        plain->selectAll();
+    }
+    // An editable list box takes its typing in its own line box, where its key filter sits.
+    QWidget* target = &box;
+    if (auto* combo = qobject_cast<QComboBox*>(&box); combo != nullptr && combo->lineEdit() != nullptr) {
+        combo->lineEdit()->selectAll();
+        target = combo->lineEdit();
+    }
+    if (text.isEmpty())
+        QTest::keyClick(target, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(target, text);
+}
+
+}  // namespace vesk::test
