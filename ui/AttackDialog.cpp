@@ -253,6 +253,8 @@ QWidget* AttackDialog::BuildResults() {
     txtWS_ = new QLineEdit(frame);
     txtWS_->setObjectName(QStringLiteral("txtWS"));
     txtWS_->setMaximumWidth(Twips(*txtWS_, 855));
+    // The cost is a signed number like the main window's WS box, and filtered the same way.
+    UseSignedFilter(*txtWS_);
     UseSelectAllOnFocus(*txtWS_);
     connect(txtWS_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (form_ != nullptr) form_->SetWsText(text.toStdString());

@@ -104,6 +104,8 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     lblAction->setStyleSheet("color: rgb(0, 0, 192);");
     MakeBold(*lblAction);
     lblAction->setMinimumWidth(Twips(*lblAction, 6135));
+    // A long name or status must not widen the fixed window; it is cut at the label's edge.
+    lblAction->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     cmdRefresh = MakeGlyphButton(this, "cmdRefresh", Glyph::CheckMark, "Refresh: choose again who acts now");
 
     lblWS = MakeLabel(this, "lblWS", "WS");
@@ -116,6 +118,8 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     lblStatusLabel = MakeLabel(this, "lblStatusLabel", "Status:");
     lblStatus = MakeLabel(this, "lblStatus", QString());
     lblStatus->setStyleSheet("color: red;");
+    lblStatus->setMinimumWidth(Twips(*lblStatus, 3000));
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     MakeBold(*lblStatus);
 
     cmdTake = MakeButton(this, "cmdTake", "Take", 855);

@@ -124,7 +124,8 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     lblHpStatus = new QLabel(this);
     lblHpStatus->setObjectName("lblHpStatus");
     lblHpStatus->setAlignment(Qt::AlignCenter);
-    lblHpStatus->setMinimumWidth(Twips(*lblHpStatus, 375));
+    lblHpStatus->setFixedWidth(
+        std::max(Twips(*lblHpStatus, 375), lblHpStatus->fontMetrics().horizontalAdvance("-100") + 6));
     QFont bold = lblHpStatus->font();
     bold.setBold(true);
     lblHpStatus->setFont(bold);

@@ -5,7 +5,6 @@
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
-#include "ui/QtSettingsStore.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,12 +56,8 @@ MainWindow::MainWindow(Dice* dice, QWidget* parent)
     layout->activate();
     setFixedSize(sizeHint());
 
+    // The clock's autosave writes the battle file.
     context_.saveBattle = SaveBattle;
-    RestoreWindowSettings(*this, battle_.State, QtSettingsStore());
-    connect(this, &MainWindow::shuttingDown, this, [this] {
-        QtSettingsStore store;
-        StoreWindowSettings(*this, battle_.State, store);
-    });
 }
 
 MainWindow::~MainWindow() = default;

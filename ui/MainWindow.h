@@ -6,6 +6,7 @@
 #include "ui/QtScreen.h"
 
 #include <QMainWindow>
+#include <map>
 #include <memory>
 
 class QMenu;

@@ -35,6 +35,10 @@ struct DefaultsCase {
     std::vector<std::tuple<AttackTerm, bool, std::string>> terms;  // ticked, text
 };
 
+void PrintTo(const DefaultsCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class AttackDefaults : public ::testing::TestWithParam<DefaultsCase> {};
 
 TEST_P(AttackDefaults, LoadFromTheRecords) {

@@ -1,11 +1,13 @@
 #include "actions/Attack.h"
 #include "actions/AttackForm.h"
+#include "actions/Damage.h"
 #include "actions/DamageForm.h"
 #include "engine/Battle.h"
 #include "support/Fixture.h"
 #include "ui/AttackDialog.h"
 #include "ui/DamageDialog.h"
 #include "ui/DialogSupport.h"
+#include "ui/MainWindow.h"
 #include "ui/support/ModalHelper.h"
 
 #include <QApplication>
@@ -264,6 +266,57 @@ private slots:
             QString::fromStdString(f.battle.State.LogText),
             QStringLiteral("\\b 5\\plain\\f2\\fs17 : Borin attacked Orc, parried -20, total roll 80 against "
                            "AT13, defender damaged (6 Hp, attacker at +5 for 2 actions).\\par "));
+    }
+
+    void ThroughTheMainWindowsScreen() {
+        ScriptedDice dice;
+        MainWindow window(dice);
+        Battle& battle = window.battle();
+        for (const char* name : {"Borin", "Orc", "Troll"}) {
+            const int row = ++battle.CombatantCount;
+            battle.combatant(row).Name = name;
+            battle.combatant(row).CurHp = battle.combatant(row).OptHp = 20;
+            battle.combatant(row).NextAction = static_cast<std::int16_t>(10 * row);
+        }
+        battle.Prefs.AutoSave = false;
+        battle.Prefs.AutoFetch = false;
+        battle.State.Phase = 10;
+        battle.State.Acting_Combatant = 1;
+        window.screen().RefreshCombatantLists();
+        window.screen().SelectCombatant(2);
+        window.screen().SetWsBox("6");
+
+        dice.Add({50, 41});
+        Answer([&](QWidget* dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmAttack"));
+            Find<QComboBox>(dialog, "cmbDefender")->setCurrentIndex(1);
+            Answer([&](QWidget* damage) {
+                QCOMPARE(Find<QComboBox>(damage, "cmbCombatants")->currentText(), QStringLiteral("Orc"));
+                QTest::keyClicks(Find<QLineEdit>(damage, "txtHits"), "4");
+                Find<QPushButton>(damage, "cmdOK")->click();
+            });
+            Find<QPushButton>(dialog, "cmdDamage")->click();
+            Find<QPushButton>(dialog, "cmdOK")->click();
+        });
+        Attack(window.context());
+        QCOMPARE(QString::fromStdString(battle.State.LogText),
+                 QStringLiteral(
+                     "\\b 10\\plain\\f2\\fs17 : Borin attacked Orc, total roll 50 against AT0, defender "
+                     "damaged (4 Hp).\\par "));
+        QCOMPARE(int(battle.combatant(1).WS), 6);
+        QCOMPARE(int(battle.combatant(1).NextAction), 10 + 6 + 5);
+        QCOMPARE(int(battle.combatant(2).CurHp), 16);
+
+        // The main window's route: the target meanwhile, the former selection afterwards.
+        Answer([&](QWidget* damage) {
+            QCOMPARE(Find<QComboBox>(damage, "cmbCombatants")->currentText(), QStringLiteral("Troll"));
+            Find<QComboBox>(damage, "cmbCombatants")->setCurrentIndex(0);
+            QTest::keyClicks(Find<QLineEdit>(damage, "txtMPRounds"), "2");
+            Find<QPushButton>(damage, "cmdOK")->click();
+        });
+        DamageFromMainWindow(window.context());
+        QCOMPARE(QString::fromStdString(battle.combatant(1).MustParry), QStringLiteral("0 2,"));
+        QCOMPARE(window.screen().SelectedCombatant(), 2);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "ui/support/ModalHelper.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -192,6 +193,14 @@ private slots:
             QCOMPARE(Bar().lblPhase->text(), QString::number(c.phase));
             QCOMPARE(Bar().lblUpkeep->isVisible(), c.phase == 50);
         }
+
+        // Long texts in the bar leave the fixed window as it is.
+        const QSize size = W().size();
+        Bar().lblAction->setText(QString(200, 'W'));
+        Bar().lblStatus->setText(QString(200, 'W'));
+        QApplication::processEvents();
+        QCOMPARE(W().size(), size);
+        QVERIFY(W().centralWidget()->width() <= W().width());
 
         // Ending the battle: everything but Begin goes off and the bar is emptied.
         Bar().lblAction->setText("Orc");
@@ -440,6 +449,8 @@ private slots:
         QCOMPARE(B().combatant(1).Clot, std::int16_t{101});
 
         E().txtClot->setText("5");
+        W().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         E().txtName->setFocus();
         E().txtName->setText("Unnamed Combatant 1");
         seen.clear();

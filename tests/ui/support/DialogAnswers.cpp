@@ -19,8 +19,8 @@ namespace vesk::test {
 namespace {
 
 QString Describe(QWidget& modal) {
-    QString text = QString::fromLatin1(modal.metaObject()->className()) + " '" + modal.objectName() + "' titled '" +
-                   modal.windowTitle() + "'";
+    QString text = QString::fromLatin1(modal.metaObject()->className()) + " '" + modal.objectName() +
+                   "' titled '" + modal.windowTitle() + "'";
     if (auto* box = qobject_cast<QMessageBox*>(&modal)) text += " saying '" + box->text() + "'";
     return text;
 }
@@ -66,7 +66,7 @@ void AnswerInputBox(const QString& text, QStringList& problems, QString* seenPro
             if (seenPrompt != nullptr) *seenPrompt = dialog.labelText();
             if (auto* box = dialog.findChild<QLineEdit*>()) {
                 box->selectAll();
-                QTest::keyClicks(box, text);
+                TypeKeys(*box, text);
             }
             dialog.accept();
         },
@@ -131,6 +131,20 @@ bool ChooseByKeyboard(QComboBox& combo, const QString& text) {
     return true;
 }
 
+void TypeKeys(QWidget& widget, const QString& text) {
+    for (const QChar character : text) {
+        if (character == '\n') {
+            QTest::keyClick(&widget, Qt::Key_Return);
+        } else if (character.unicode() < 0x80) {
+            QTest::keyClick(&widget, character.toLatin1());
+        } else {
+            // A character the keyboard makes with a dead key or a layout of its own.
+            QTest::sendKeyEvent(QTest::Press, &widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, &widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+        }
+    }
+}
+
 void TypeInto(QWidget& box, const QString& text) {
     box.setFocus(Qt::TabFocusReason);
     if (auto* line = qobject_cast<QLineEdit*>(&box)) {
@@ -147,7 +161,7 @@ void TypeInto(QWidget& box, const QString& text) {
     if (text.isEmpty())
         QTest::keyClick(target, Qt::Key_Backspace);
     else
-        QTest::keyClicks(target, text);
+        TypeKeys(*target, text);
 }
 
 }  // namespace vesk::test

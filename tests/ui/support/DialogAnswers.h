@@ -31,6 +31,9 @@ void AnswerPrintDialogWithPdf(const QString& pdfPath, QStringList& problems);
 // so that the box emits the same signals as for a choice by hand. False when there is no such item.
 bool ChooseByKeyboard(QComboBox& combo, const QString& text);
 
+// Types `text` key by key into `widget`; a line break is the Return key.
+void TypeKeys(QWidget& widget, const QString& text);
+
 // Clears a line box and types `text` into it, with the focus in the box as when tabbing there.
 void TypeInto(QWidget& box, const QString& text);
 
