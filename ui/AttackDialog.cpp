@@ -226,6 +226,8 @@ QWidget* AttackDialog::BuildDefender() {
     cmbCover->setEditable(true);
     cmbCover->setInsertPolicy(QComboBox::NoInsert);
     for (const std::string& item : kCoverItems) cmbCover->addItem(Q(item));
+    // No inline completion: typing "-5" must count -5, not turn into "-50 (Half)".
+    cmbCover->setCompleter(nullptr);
     UseSignedFilter(*cmbCover);
     UseSelectAllOnFocus(*cmbCover);
     grid->addWidget(chkCover, line, 0);

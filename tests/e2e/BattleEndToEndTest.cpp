@@ -25,6 +25,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <array>
@@ -122,7 +125,10 @@ private:
     // New, then the name and every other box typed in, as a game master fills in a card.
     void MakeCombatant(const QString& name, const QString& armour, const std::vector<Typed>& boxes) {
         QTest::mouseClick(E().cmdNew, Qt::LeftButton);
-        QVERIFY2(E().txtName->hasFocus(), qPrintable(name + " focus in " + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("nothing"))));
+        QVERIFY2(E().txtName->hasFocus(),
+                 qPrintable(name + " focus in " +
+                            (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                         : QString("nothing"))));
         QCOMPARE(E().txtName->selectedText(), QStringLiteral("Unnamed Combatant"));
         TypeKeys(*E().txtName, name);
         for (const Typed& typed : boxes) {
@@ -264,7 +270,7 @@ private slots:
         QCOMPARE(goblin.NextAction, 25 + 2);
         CheckBar("0", "Combat Initiation Action", "", nullptr);
         QCOMPARE(Bar().cmdBeginEnd->text(), QStringLiteral("End"));
-        QVERIFY(Bar().cmdTake->hasFocus());
+        QCOMPARE(W().focusWidget(), Bar().cmdTake);
         QCOMPARE(B().State.LogText, std::string("\\b Battle begun!\\plain\\f2\\fs17\\par "));
 
         // -- Take: the first combatant acts, and the clock asks once where to autosave --
@@ -365,6 +371,9 @@ private slots:
         QCOMPARE(goblin.Saves, 0);
         QCOMPARE(goblin.NextAction, 45);
         CheckBar("45", kGoblin, "action is at -15", "0");
+        // For the guide: VESK_SCREENSHOT=/path/main-window.png keeps a picture of the window.
+        if (qEnvironmentVariableIsSet("VESK_SCREENSHOT"))
+            W().grab().save(qEnvironmentVariable("VESK_SCREENSHOT"));
 
         TypeInto(*Bar().txtWS, "4");
         QString prompt;
@@ -466,19 +475,44 @@ private slots:
 
         // -- the log, printed to a PDF file, and the damage report --
         QString caption;
+        bool phaseBold = false;
+        double shownPoints = 0;
         const QString shownLog = ShowViewer(*M().mnuLog, &caption, [&](QDialog& viewer) {
+            // The phase number of the first entry is bold, its text 8.5 points.
+            QTextCursor cursor(Child<QTextEdit>(viewer, "rtbDamageReport")->document()->findBlockByNumber(1));
+            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            phaseBold = cursor.charFormat().fontWeight() == QFont::Bold;
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            shownPoints = cursor.charFormat().fontPointSize();
             AnswerPrintDialogWithPdf(Path("log.pdf"), problems_);
             Child<QPushButton>(viewer, "cmdPrint")->click();
         });
         CheckStep("log");
         if (QTest::currentTestFailed()) return;
         QCOMPARE(caption, QStringLiteral("Combat Log"));
-        const QStringList lines = shownLog.split('\n');
-        QVERIFY2(lines.contains(QStringLiteral("Battle begun!")), qPrintable(shownLog));
-        QVERIFY2(lines.contains("27: " + kGoblin + " saved an action."), qPrintable(shownLog));
-        QVERIFY2(lines.contains("  " + kGoblin + " bled 2 Hp, clotted 1 Hp/rnd.") ||
-                     shownLog.contains(kGoblin + " bled 2 Hp, clotted 1 Hp/rnd."),
-                 qPrintable(shownLog));
+        const QString shownLines =
+            "Battle begun!\n"
+            "23: Brenna attacked " +
+            kGoblin +
+            ", total roll 117 against AT1, defender damaged (12 Hp, 2 bleeding).\n"
+            "27: " +
+            kGoblin +
+            " saved an action.\n"
+            "45: Orc was interrupted by " +
+            kGoblin +
+            " acting on phase 45.\n"
+            "45: " +
+            kGoblin +
+            " throws a dagger.\n"
+            "45: Orc moved 60'.\n"
+            "48: Orc damaged (5 Hp, 1 stun)\n"
+            "48: Reinforcements arrive.\n"
+            "50: Upkeep phase.\n"
+            "  " +
+            kGoblin + " bled 2 Hp, clotted 1 Hp/rnd.\n";
+        QCOMPARE(shownLog, shownLines);
+        QVERIFY(phaseBold);
+        QCOMPARE(shownPoints, 8.5);
         QFile pdf(Path("log.pdf"));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QByteArray pdfBytes = pdf.readAll();
@@ -493,14 +527,11 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Damage Report"));
         const QStringList reported = report.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(reported.size(), 2);  // Brenna is unhurt
-        QCOMPARE(reported[0], QStringLiteral("Orc : Hp 40 out of 45 [88%], Stunned 1 rnd"));
-        QVERIFY2(
-            reported[1].startsWith(kGoblin + " : Hp 26 out of 40 [65%], Bleeding 1/rnd, Tmp Bonus/Pnlty"),
-            qPrintable(reported[1]));
+        QCOMPARE(reported[0], QStringLiteral("Orc: Hp 40 out of 45 [88%], Stunned 1 rnd"));
+        QVERIFY2(reported[1].startsWith(kGoblin + ": Hp 26 out of 40 [65%], Bleeding 1/rnd, Tmp Bonus/Pnlty"),
+                 qPrintable(reported[1]));
         QCOMPARE(B().State.LogText, log);  // only looked at
 
-        if (qEnvironmentVariableIsSet("VESK_SCREENSHOT"))
-            W().grab().save(qEnvironmentVariable("VESK_SCREENSHOT"));
 
         // -- "&New" empties everything --
         QString question;

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,7 +24,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 
 namespace vesk::test {
 
@@ -128,10 +132,11 @@ private:
         }
     }
 
-    // Runs a command that opens `dialog`: plays it once it shows, and closes every message box on
-    // the way (their texts land in messages_). A dialog that stays open after its play is closed.
-    void Drive(const QString& dialog, std::function<void(QDialog*)> play, std::function<void()> command) {
-        bool played = false;
+    // Runs a command that opens dialogs: plays each named one once it shows, and closes every message
+    // box on the way (their texts land in messages_). A dialog that stays open after its play, or
+    // that has no play, is closed.
+    void Drive(std::map<QString, std::function<void(QDialog*)>> plays, std::function<void()> command) {
+        std::set<QString> played;
         int lingering = 0;
         QTimer timer;
         timer.setInterval(10);
@@ -147,9 +152,10 @@ private:
             }
             auto* shown = qobject_cast<QDialog*>(modal);
             if (shown == nullptr) return;
-            if (shown->objectName() == dialog && !played) {
-                played = true;
-                play(shown);
+            const auto play = plays.find(shown->objectName());
+            if (play != plays.end() && played.insert(shown->objectName()).second) {
+                lingering = 0;
+                play->second(shown);
             } else if (++lingering > 5) {
                 lingering = 0;
                 shown->reject();
@@ -158,7 +164,13 @@ private:
         timer.start();
         command();
         timer.stop();
-        QVERIFY2(played, qPrintable("the dialog " + dialog + " never showed"));
+        for (const auto& entry : plays)
+            QVERIFY2(played.count(entry.first) == 1,
+                     qPrintable("the dialog " + entry.first + " never showed"));
+    }
+    void Drive(const QString& dialog, std::function<void(QDialog*)> play, std::function<void()> command) {
+        Drive(std::map<QString, std::function<void(QDialog*)>>{{dialog, std::move(play)}},
+              std::move(command));
     }
 
     // Clicks a button once the current handler has returned, so that what it opens is driven too.
@@ -428,6 +440,111 @@ private slots:
             [&]() { window_->battleBar().cmdAttack->click(); });
         beeps_ = beeps;
         CheckOutcome(box, kind, input, C(1).LastOB);
+    }
+
+    void attackTotal_data() {
+        AddRows({{"txtARoll", Kind::Signed},
+                 {"txtAPenalty", Kind::Signed},
+                 {"txtARangeMod", Kind::Signed},
+                 {"txtAOther", Kind::Signed},
+                 {"txtDDB", Kind::Signed},
+                 {"cmbDCover", Kind::Signed},
+                 {"txtDOther", Kind::Signed}});
+    }
+    // With every other term unticked and a roll of 0, the total is the box's number, within range.
+    void attackTotal() {
+        QFETCH(QString, box);
+        QFETCH(int, kind);
+        QFETCH(int, input);
+        StartBattle();
+        int beeps = 0;
+        QString total;
+        Drive(
+            "frmAttack",
+            [&](QDialog* dialog) {
+                In<QComboBox>(dialog, "cmbDefender")->setCurrentIndex(1);
+                const QString check = box == "txtARoll"    ? ""
+                                      : box == "cmbDCover" ? "chkDCover"
+                                                           : "chk" + box.mid(3);
+                for (QCheckBox* tick : dialog->findChildren<QCheckBox*>())
+                    if (tick->isEnabled()) tick->setChecked(tick->objectName() == check);
+                if (box != "txtARoll") {
+                    auto* roll = In<QLineEdit>(dialog, "txtARoll");
+                    roll->setFocus();
+                    roll->selectAll();
+                    QTest::keyClicks(roll, "0");
+                }
+                QLineEdit* edit =
+                    box == "cmbDCover" ? In<QComboBox>(dialog, box)->lineEdit() : In<QLineEdit>(dialog, box);
+                Enter(edit, kInputs[input]);
+                beeps = beeps_;
+                total = In<QLabel>(dialog, "lblTotalRoll")->text();
+                ClickSoon(In<QPushButton>(dialog, "cmdCancel"));
+            },
+            [&]() { window_->battleBar().cmdAttack->click(); });
+        beeps_ = beeps;
+        bool isNumber = false;
+        const int value = total.toInt(&isNumber);
+        QVERIFY2(isNumber, qPrintable("the total reads " + total));
+        CheckOutcome(box, kind, input, value);
+    }
+
+    void interruptPhase_data() { AddRows({{"txtWhen", Kind::Digits}}); }
+    // A phase that is not a plain count up to 32767 is refused with a reason; nothing changes then.
+    void interruptPhase() {
+        QFETCH(QString, box);
+        QFETCH(int, kind);
+        QFETCH(int, input);
+        // What the interrupter's next action becomes for each input, or nothing when refused.
+        const std::optional<int> accepted[] = {
+            std::nullopt, std::nullopt, 9,           9, 42, 123, std::nullopt, std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt};
+        static_assert(std::size(accepted) == std::size(kInputs));
+        C(2).Saves = 1;
+        StartBattle();
+        const std::int16_t before = C(2).NextAction;
+        int beeps = 0;
+        QString text;
+        Drive(
+            "frmInterrupt",
+            [&](QDialog* dialog) {
+                Enter(In<QLineEdit>(dialog, box), kInputs[input]);
+                beeps = beeps_;
+                text = In<QLineEdit>(dialog, box)->text();
+                ClickSoon(In<QPushButton>(dialog, "cmdOK"));
+            },
+            [&]() { window_->battleBar().cmdInterrupt->click(); });
+        QCOMPARE(beeps, Expected(kInputs[input], static_cast<Kind>(kind)).beeps);
+        if (accepted[input]) {
+            QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join("; ")));
+            QCOMPARE(int{C(2).NextAction}, *accepted[input]);
+            QCOMPARE(C(2).Saves, std::int16_t{0});
+        } else {
+            QVERIFY2(messages_.size() == 1, qPrintable(text + ": " + messages_.join("; ")));
+            QCOMPARE(C(2).NextAction, before);
+            QCOMPARE(C(2).Saves, std::int16_t{1});
+        }
+    }
+
+    void surpriseText_data() { AddRows({{"cmbSurprise", Kind::Free}}); }
+    // Only a pick from the list is a surprise: whatever is typed into the box is not stored.
+    void surpriseText() {
+        QFETCH(QString, box);
+        QFETCH(int, kind);
+        QFETCH(int, input);
+        int beeps = 0;
+        Drive({{"frmMassHeal", [](QDialog* dialog) { ClickSoon(In<QPushButton>(dialog, "cmdOK")); }},
+               {"frmSurprise",
+                [&](QDialog* dialog) {
+                    Enter(In<QComboBox>(dialog, box)->lineEdit(), kInputs[input]);
+                    beeps = beeps_;
+                    ClickSoon(In<QPushButton>(dialog, "cmdOK"));
+                }}},
+              [&]() { window_->battleBar().cmdBeginEnd->click(); });
+        QCOMPARE(beeps, Expected(kInputs[input], static_cast<Kind>(kind)).beeps);
+        QVERIFY2(B().State.Phase == 0, "the battle did not begin");
+        // Both roll the same initiative, so a stored surprise would show as a difference.
+        QCOMPARE(C(1).NextAction, C(2).NextAction);
     }
 
     void damageBoxes_data() {
