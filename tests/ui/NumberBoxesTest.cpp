@@ -555,43 +555,70 @@ private slots:
                  {"txtStunNoParries", Kind::Signed},
                  {"txtLostInits", Kind::Signed},
                  {"txtMPRounds", Kind::Digits},
+                 {"txtMPAmount", Kind::Signed},
+                 {"txtBPRounds", Kind::Digits},
                  {"txtBPAmount", Kind::Signed},
-                 {"txtPenalty", Kind::Signed}});
+                 {"txtPenalty", Kind::Signed},
+                 {"txtAttackerRounds", Kind::Digits},
+                 {"txtAttackerAmount", Kind::Signed}});
     }
-    // Damage adds the boxes' numbers to the target, each sum kept within the record's range.
+    // Damage adds the boxes' numbers to the target (and the attacker's bonus to the actor), each sum
+    // kept within the record's range. A box of a pair is entered with a plain partner.
     void damageBoxes() {
         QFETCH(QString, box);
         QFETCH(int, kind);
         QFETCH(int, input);
+        struct Pairing {
+            const char* box;
+            const char* partner;
+            const char* partnerText;
+        };
+        const Pairing pairings[] = {{"txtMPAmount", "txtMPRounds", "2"},
+                                    {"txtBPRounds", "txtBPAmount", "5"},
+                                    {"txtBPAmount", "txtBPRounds", "2"},
+                                    {"txtAttackerRounds", "txtAttackerAmount", "5"},
+                                    {"txtAttackerAmount", "txtAttackerRounds", "2"}};
+        StartBattle();
+        window_->editor().SelectCombatant(1);  // the Elf is hurt; the Orc, acting, attacks
         int beeps = 0;
         Drive(
             "frmDamage",
             [&](QDialog* dialog) {
-                if (box == "txtBPAmount")
-                    Enter(In<QLineEdit>(dialog, "txtBPRounds"), Input{"", Way::Typed, "2", {}, {}, {}});
+                for (const Pairing& pairing : pairings)
+                    if (box == pairing.box)
+                        Enter(In<QLineEdit>(dialog, pairing.partner),
+                              Input{"", Way::Typed, pairing.partnerText, {}, {}, {}});
                 Enter(In<QLineEdit>(dialog, box), kInputs[input]);
                 beeps = beeps_;
                 ClickSoon(In<QPushButton>(dialog, "cmdOK"));
             },
             [&]() { window_->editor().cmdDamage->click(); });
         beeps_ = beeps;
-        const Combatant& c = C(1);
-        int stored = 0;
-        if (box == "txtHits" || box == "txtBonusHits") stored = 20 - c.CurHp;
-        if (box == "txtBleed") stored = c.Bleed;
-        if (box == "txtStuns") stored = c.Stuns;
-        if (box == "txtStunNoParries") stored = c.StunNoParries;
-        if (box == "txtLostInits") stored = c.LostInits;
-        if (box == "txtMPRounds") stored = c.MustParry.empty() ? 0 : Word(c.MustParry, 2);
-        if (box == "txtBPAmount") stored = c.BonusPenalty.empty() ? 0 : Word(c.BonusPenalty, 1);
-        if (box == "txtPenalty") stored = c.Penalty;
+        const Combatant& c = C(2);
+        const auto entry = [](const std::string& list, int word) {
+            return list.empty() ? 0 : Word(list, word);
+        };
+        const std::map<QString, std::function<int()>> stored = {
+            {"txtBleed", [&] { return c.Bleed; }},
+            {"txtStuns", [&] { return c.Stuns; }},
+            {"txtStunNoParries", [&] { return c.StunNoParries; }},
+            {"txtLostInits", [&] { return c.LostInits; }},
+            {"txtMPRounds", [&] { return entry(c.MustParry, 2); }},
+            {"txtMPAmount", [&] { return entry(c.MustParry, 1); }},
+            {"txtBPRounds", [&] { return entry(c.BonusPenalty, 2); }},
+            {"txtBPAmount", [&] { return entry(c.BonusPenalty, 1); }},
+            {"txtPenalty", [&] { return c.Penalty; }},
+            {"txtAttackerRounds", [&] { return entry(C(1).BonusPenalty, 2); }},
+            {"txtAttackerAmount", [&] { return entry(C(1).BonusPenalty, 1); }},
+        };
         const Outcome expected = Expected(kInputs[input], static_cast<Kind>(kind));
-        // Hits count down from 20, so a clamped sum shows as 20 minus the clamped hit points.
-        if (box == "txtHits" || box == "txtBonusHits")
+        if (box == "txtHits" || box == "txtBonusHits") {
+            // Hits count down from 20, so the sum is clamped on the hit points themselves.
             QCOMPARE(c.CurHp, ClampToInt16(20LL - expected.stored));
-        else
-            CheckOutcome(box, kind, input, stored);
-        QCOMPARE(beeps_, expected.beeps);
+            QCOMPARE(beeps_, expected.beeps);
+        } else {
+            CheckOutcome(box, kind, input, stored.at(box)());
+        }
         QVERIFY(messages_.size() <= 1);  // at most the notice that the target is out
     }
 };
