@@ -61,17 +61,7 @@ protected:
 private:
     static bool FilterKey(QObject* watched, const QKeyEvent& key) {
         const QString filter = watched->property(kFilterProperty).toString();
-        if (filter.isEmpty() || key.text().isEmpty()) return false;
-        switch (key.key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Escape:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-                return false;
-            default:
-                break;
-        }
+        if (filter.isEmpty() || PassesKeyFilters(key)) return false;
         const int code = key.text().at(0).unicode();
         bool accepted = false;
         if (filter == "digits") {
@@ -101,6 +91,20 @@ void Install(QWidget& box) {
 }
 
 }  // namespace
+
+bool PassesKeyFilters(const QKeyEvent& key) {
+    if (key.text().isEmpty()) return true;
+    switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return true;
+        default:
+            return false;
+    }
+}
 
 void PrepareDialog(QDialog& dialog) {
     dialog.setModal(true);

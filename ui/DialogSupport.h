@@ -3,6 +3,7 @@
 #include <functional>
 
 class QDialog;
+class QKeyEvent;
 class QWidget;
 
 namespace vesk {
@@ -24,6 +25,8 @@ int Twips(const QWidget& widget, int twips);
 // Enter, Esc and Tab keep their usual meaning.
 void UseDigitFilter(QWidget& box);
 void UseSignedFilter(QWidget& box);
+// Enter, Esc and Tab, and keys that type nothing: never refused by a key filter.
+bool PassesKeyFilters(const QKeyEvent& key);
 // Selects the whole text whenever the box gets the focus.
 void UseSelectAllOnFocus(QWidget& box);
 

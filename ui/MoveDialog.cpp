@@ -116,17 +116,7 @@ bool MoveDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched != cmbPace->lineEdit() || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (key.text().isEmpty()) return false;
-    switch (key.key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return false;
-        default:
-            break;
-    }
+    if (PassesKeyFilters(key)) return false;
     // The pace takes digits and a decimal point, written as a point or as the system writes it.
     const QChar typed = key.text().at(0);
     const bool accepted = (typed >= '0' && typed <= '9') || typed == '.' || typed.unicode() == 8 ||
