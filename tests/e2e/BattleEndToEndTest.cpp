@@ -125,10 +125,7 @@ private:
     // New, then the name and every other box typed in, as a game master fills in a card.
     void MakeCombatant(const QString& name, const QString& armour, const std::vector<Typed>& boxes) {
         QTest::mouseClick(E().cmdNew, Qt::LeftButton);
-        QVERIFY2(E().txtName->hasFocus(),
-                 qPrintable(name + " focus in " +
-                            (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
-                                                         : QString("nothing"))));
+        QVERIFY2(E().txtName->hasFocus(), qPrintable(name));
         QCOMPARE(E().txtName->selectedText(), QStringLiteral("Unnamed Combatant"));
         TypeKeys(*E().txtName, name);
         for (const Typed& typed : boxes) {
@@ -280,7 +277,9 @@ private slots:
         CheckStep("first take");
         if (QTest::currentTestFailed()) return;
         QCOMPARE(autosaveTitle, QStringLiteral("Select Auto-Save Location"));
-        QVERIFY(QFile::exists(Path("autosave.txt")));
+        QFile autosaved(Path("autosave.txt"));
+        QVERIFY(autosaved.open(QIODevice::ReadOnly));
+        QVERIFY(autosaved.readLine().startsWith("\"KorvaTools - VESK - v1.0\""));
         CheckBar("23", "Brenna", "", "0");
         QCOMPARE(E().txtName->text(), QStringLiteral("Brenna"));  // fetched
 
@@ -532,7 +531,6 @@ private slots:
                  qPrintable(reported[1]));
         QCOMPARE(B().State.LogText, log);  // only looked at
 
-
         // -- "&New" empties everything --
         QString question;
         AnswerMessage("&Yes", problems_, &question);
@@ -573,7 +571,8 @@ private slots:
         CheckStep("take after open");
         if (QTest::currentTestFailed()) return;
         QCOMPARE(B().combatant(1).NextAction, 52 + 5 + 20 + 7);
-        QVERIFY(B().State.LogText.ends_with(Entry(52, "Brenna took an action.")));
+        // The log is no part of a battle file: after "&New" and Open it holds only what came since.
+        QCOMPARE(B().State.LogText, Entry(52, "Brenna took an action."));
         CheckBar("76", kGoblin, "action is at 0", "4");
         QVERIFY(M().mnuLog->isEnabled());
         QCOMPARE(beeps_, 0);

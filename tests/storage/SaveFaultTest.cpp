@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,10 @@ struct FaultCase {
     Fault fault;
     const char* stage;
 };
+
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 const FaultCase kFaults[] = {
     {"MissingFolder", Fault::MissingFolder, " opening file"},
