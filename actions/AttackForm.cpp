@@ -98,12 +98,14 @@ void AttackForm::LoadAttacker() {
     ready_ = true;
 }
 
-// The defender parries this attack only when it was parrying this very attacker.
+// The defender parries this attack only when it was parrying this very attacker, and never
+// while stunned without parry (choosing another attacker must not bring the parry back).
 void AttackForm::LoadDefenderParry() {
     TermState& parry = terms_[Index(AttackTerm::DefenderParry)];
     parry = TermState{};
     if (!ValidRow(defender_)) return;
     const Combatant& defender = context_.battle.combatant(defender_);
+    if (defender.StunNoParries > 0) return;
     if (defender.Parry > 0 && defender.ParryAt == attacker_) parry = TermState{true, Decimal(defender.Parry)};
 }
 

@@ -306,6 +306,30 @@ TEST(AttackForm, WritesLastObAndLastDefenderAsTheyChange) {
     EXPECT_EQ(f.battle.combatant(f.borin).LastOB, 32767);
 }
 
+// Choosing another attacker judges the defender's parry afresh, but a defender stunned without
+// parry still cannot parry, even the attacker it was parrying.
+TEST(AttackForm, AStunnedDefenderWithoutParryNeverParriesAnotherAttacker) {
+    AttackFixture f;
+    Combatant& orc = f.battle.combatant(f.orc);
+    orc.StunNoParries = 1;
+    orc.Parry = 10;
+    orc.ParryAt = static_cast<std::int16_t>(f.troll);
+    orc.DB = 30;
+    f.Open(50);
+    f.form.ChooseAttacker(f.troll - 1);
+    EXPECT_FALSE(f.form.Ticked(T::DefenderParry));
+    EXPECT_FALSE(f.form.Enabled(T::DefenderParry));
+    EXPECT_EQ(f.form.Text(T::DefenderParry), "");
+    EXPECT_FALSE(f.form.Ticked(T::DB));
+    EXPECT_EQ(f.form.Total(), 50 + 20);
+    // Once the stun is gone the same choice parries as usual.
+    orc.StunNoParries = 0;
+    f.form.ChooseAttacker(f.borin - 1);
+    f.form.ChooseAttacker(f.troll - 1);
+    EXPECT_TRUE(f.form.Ticked(T::DefenderParry));
+    EXPECT_EQ(f.form.Text(T::DefenderParry), "10");
+}
+
 TEST(AttackForm, WarnsWhenTheParryIsNotBelowThePositiveOb) {
     struct Case {
         std::string ob, parry;
