@@ -1,6 +1,7 @@
 #include "actions/ListOps.h"
 
 #include "engine/Battle.h"
+#include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Rows.h"
 #include "engine/Screen.h"
@@ -60,6 +61,12 @@ bool DeleteSelectedCombatant(Context& context) {
     const std::string name = battle.combatant(row).Name;
     if (!context.screen.Ask("Really delete " + name + "?", "Confirm Combatant Deletion")) return false;
     AppendLog(context, EscapeLogText(name) + " deleted.\\par ");
+    // The acting combatant is a row number too: keep it on the same combatant, or, when it is the
+    // one deleted, let the clock choose afresh below; otherwise Take would act for a stranger.
+    BattleState& state = battle.State;
+    const bool actorDeleted = battle.running() && state.Acting_Combatant == row;
+    if (state.Acting_Combatant > row) --state.Acting_Combatant;
+    if (actorDeleted) state.Acting_Combatant = 0;
     DeleteCombatant(battle, row);
     context.screen.RefreshCombatantLists();
     if (battle.CombatantCount > 0) {
@@ -68,6 +75,14 @@ bool DeleteSelectedCombatant(Context& context) {
         context.screen.ClearEditor();
     }
     context.screen.UpdateCombatantControls();
+    if (actorDeleted) {
+        // With nobody and nothing left there is nothing to choose; the bar shows no battle.
+        if (battle.CombatantCount > 0 || battle.EventCount > 0) {
+            AdvanceClock(context);
+        } else {
+            context.screen.UpdateBattleControls();
+        }
+    }
     return true;
 }
 

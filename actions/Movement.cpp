@@ -60,6 +60,56 @@ std::string WithPoint(std::string text, const std::string& separator) {
     return text;
 }
 
+// A typed pace held exactly as units / scale, so that 1.1 is eleven tenths and not the nearest
+// binary fraction: a share or a total that lands on a boundary must read as that boundary.
+struct ExactPace {
+    long long units = 0;
+    long long scale = 1;
+};
+
+std::optional<ExactPace> ReadExactPace(const std::string& point) {
+    if (!IsDecimalNumber(point)) return std::nullopt;
+    const std::size_t dot = point.find('.');
+    std::string fraction = dot == std::string::npos ? "" : point.substr(dot + 1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    std::string digits = point.substr(0, dot) + fraction;
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    // Longer paces are read as plain floating point; they never meet a boundary exactly anyway.
+    if (fraction.size() > 9 || digits.size() > 15) return std::nullopt;
+    ExactPace pace;
+    for (char digit : digits) pace.units = pace.units * 10 + (digit - '0');
+    for (std::size_t i = 0; i < fraction.size(); ++i) pace.scale *= 10;
+    return pace;
+}
+
+// The distance as a whole number when it is short enough to be used exactly.
+std::optional<long long> ReadExactDistance(const std::string& text) {
+    const std::string digits = text.substr(std::min(text.find_first_not_of('0'), text.size()));
+    if (!AllDigits(text) || digits.size() > 15) return std::nullopt;
+    long long value = 0;
+    for (char digit : digits) value = value * 10 + (digit - '0');
+    return value;
+}
+
+// The share of an action, floor(100 x distance / reach), and the whole feet of the reach, with
+// reach = MV x pace x percent / 100.
+struct MoveReach {
+    long long share = 0;
+    long long feet = 0;
+};
+
+MoveReach WorkOutReach(const MoveForm& form, const std::optional<ExactPace>& pace, int percent) {
+    const auto mv = static_cast<long long>(form.MvValue());
+    const std::optional<long long> distance = ReadExactDistance(form.distance);
+    long long divisor = 0;   // MV x units x percent: 100 x scale times the reach
+    long long dividend = 0;  // 10000 x distance x scale
+    if (pace && distance && !__builtin_mul_overflow(mv * percent, pace->units, &divisor) &&
+        !__builtin_mul_overflow(*distance, 10000 * pace->scale, &dividend) && divisor > 0)
+        return {dividend / divisor, divisor / (100 * pace->scale)};
+    const double reach = form.MvValue() * form.PaceValue() * percent / 100.0;
+    return {FloorToWhole(100.0 * form.DistanceValue() / reach), FloorToWhole(reach)};
+}
+
 void Reschedule(Context& context, int row, int cost) {
     ScheduleNextAction(context, row, cost, true);
     AdvanceClock(context);
@@ -161,8 +211,12 @@ void Move(Context& context) {
     if (!context.screen.MoveDialog(form)) return;
     if (form.Problem()) return;  // the dialog refuses such boxes; never resolve with them
 
-    const double pace = form.PaceValue();
-    const double total = OpenEndedRoll(context.dice, "open") + form.MnValue() + 110 - 30 * pace;
+    const std::optional<ExactPace> pace = ReadExactPace(WithPoint(form.pace, form.decimalSeparator));
+    const long long base = OpenEndedRoll(context.dice, "open") + static_cast<long long>(form.MnValue()) + 110;
+    // Worked out in the pace's own decimal units; the quotient is then exact at every boundary.
+    const double total =
+        pace ? static_cast<double>(base * pace->scale - 30 * pace->units) / static_cast<double>(pace->scale)
+             : static_cast<double>(base) - 30 * form.PaceValue();
     Combatant& mover = battle.combatant(row);
     const std::string name = EscapeLogText(mover.Name);
 
@@ -196,12 +250,10 @@ void Move(Context& context) {
     }
 
     const int percent = MoveResultPercent(static_cast<int>(RoundHalfEven(total)));
-    const double reach = form.MvValue() * pace * percent / 100.0;
-    const long long share = FloorToWhole(100.0 * form.DistanceValue() / reach);
+    const auto [share, feet] = WorkOutReach(form, pace, percent);
 
     switch (ClassifyShare(share)) {
         case MoveShare::BeyondReach: {
-            const long long feet = FloorToWhole(reach);
             AppendLog(context,
                       name + " moved " + Decimal(feet) + "' (tried to move " + form.distance + "').\\par ");
             context.screen.Notice(mover.Name + " can only move " + Decimal(feet) + " this action.", kTitle);

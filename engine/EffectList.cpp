@@ -19,7 +19,13 @@ long long WholeValue(std::string_view text) {
 std::string AddTo(std::string_view list, long long rounds, long long amount) {
     for (int k = 1;; ++k) {
         const std::string entry = NthEntry(list, k);
-        if (entry.empty()) return std::string(list) + MakeEntry(rounds, amount);
+        if (entry.empty()) {
+            // A hand-edited list may lack its final comma; without one the new amount would run
+            // into the last one.
+            std::string head(list);
+            if (!head.empty() && head.back() != ',') head += ',';
+            return head + MakeEntry(rounds, amount);
+        }
         const long long existing = WholeValue(NthWord(entry, 1));
         if (existing == amount) {
             const long long merged = WholeValue(NthWord(entry, 2)) + rounds;

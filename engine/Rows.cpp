@@ -67,11 +67,15 @@ std::string NextName(const std::string& name) {
     if (blank >= 2) {
         const char next = name[static_cast<std::size_t>(blank)];
         if (next >= '0' && next <= '9') {
-            const double raised =
-                LeadingNumber(std::string_view(name).substr(static_cast<std::size_t>(blank))) + 1;
+            const double value =
+                LeadingNumber(std::string_view(name).substr(static_cast<std::size_t>(blank)));
+            const double raised = value + 1;
             std::ostringstream text;
             text << std::setprecision(15) << raised;
-            return name.substr(0, static_cast<std::size_t>(blank)) + text.str();
+            const std::string candidate = name.substr(0, static_cast<std::size_t>(blank)) + text.str();
+            // A number too big to raise would give the same name again, and a clone of it would
+            // search for a free name for ever.
+            if (raised > value && candidate != name) return candidate;
         }
     }
     return name + " 1";

@@ -2,6 +2,7 @@
 // hand-edited battle file must never make them fail or read outside the text.
 #include "engine/Battle.h"
 #include "engine/EffectList.h"
+#include "engine/Rows.h"
 #include "engine/Text.h"
 
 #include <cstddef>
@@ -28,5 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     battle.combatant(1).BonusPenalty = text;
     vesk::AddMustParry(battle, 1, 3, n * 5);
     vesk::AddBonusPenalty(battle, 1, -1, -n);
+
+    // A clone of a combatant with any name finds a free name and ends.
+    battle.combatant(1).Name = text;
+    (void)vesk::UniqueName(battle, text);
     return 0;
 }

@@ -54,7 +54,18 @@ std::string OwnCaption(const Battle& battle) {
     return battle.State.LastFilename.empty() ? kTitle : "VESK - " + FileTitle(battle.State.LastFilename);
 }
 
-void LoadFile(Context& context, const std::string& path) {
+// After the clearing of Open the window shows the empty battle, even when no file follows: no
+// actor in the battle bar and no commands for rows that are gone.
+void ShowClearedBattle(Context& context) {
+    Screen& screen = context.screen;
+    screen.UpdateCombatantControls();
+    screen.SetActionLabel("");
+    screen.SetStatusLabel("");
+    screen.SetWsBox("0");
+    screen.UpdateBattleControls();
+}
+
+void LoadFile(Context& context, const std::string& path, bool cleared) {
     Screen& screen = context.screen;
     Battle& battle = context.battle;
     screen.SetCaption("Loading from file '" + path + "'...");
@@ -62,6 +73,7 @@ void LoadFile(Context& context, const std::string& path) {
     if (!in) {
         screen.FileError("Error opening file " + path, kTitle);
         screen.SetCaption(kTitle);
+        if (cleared) ShowClearedBattle(context);
         return;
     }
     const ReadResult result = ReadBattle(in, battle);
@@ -84,15 +96,19 @@ void LoadFile(Context& context, const std::string& path) {
 
 void OpenBattle(Context& context) {
     Battle& battle = context.battle;
-    if (HasData(battle)) {
+    const bool cleared = HasData(battle);
+    if (cleared) {
         if (!context.screen.Ask("Really load over current data?", kTitle)) return;
         // The editor must not keep showing, and writing to, a row that is gone.
         context.screen.ClearEditor();
         ResetBattle(context);
     }
     const auto path = ChooseFile(context, "Load combat");
-    if (!path) return;
-    LoadFile(context, *path);
+    if (!path) {
+        if (cleared) ShowClearedBattle(context);
+        return;
+    }
+    LoadFile(context, *path, cleared);
 }
 
 void AppendBattle(Context& context) {

@@ -102,6 +102,8 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     linSeparator->setStyleSheet("color: black;");
 
     lblAction = MakeLabel(this, "lblAction", QString());
+    // Names and event texts are shown as typed; a "<b>" in them is no markup.
+    lblAction->setTextFormat(Qt::PlainText);
     lblAction->setStyleSheet("color: rgb(0, 0, 192);");
     MakeBold(*lblAction);
     lblAction->setMinimumWidth(Twips(*lblAction, 6135));
@@ -118,6 +120,7 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     UseSelectAllOnFocus(*txtWS);
     lblStatusLabel = MakeLabel(this, "lblStatusLabel", "Status:");
     lblStatus = MakeLabel(this, "lblStatus", QString());
+    lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setStyleSheet("color: red;");
     lblStatus->setMinimumWidth(Twips(*lblStatus, 3000));
     lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

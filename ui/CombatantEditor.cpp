@@ -162,9 +162,10 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
 QLineEdit* CombatantEditor::MakeField(const char* name, EditorField field, int widthTwips) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
-    // Number boxes keep their designed width; the text boxes may grow with the frame.
+    // Number boxes keep their designed width, but never so narrow that a four-character value
+    // such as -100 scrolls out of sight; the text boxes may grow with the frame.
     if (KindOf(field) == FieldKind::Number) {
-        box->setFixedWidth(Twips(*box, widthTwips));
+        box->setFixedWidth(std::max(Twips(*box, widthTwips), box->fontMetrics().horizontalAdvance("-999") + 12));
     } else {
         box->setMinimumWidth(Twips(*box, widthTwips));
     }

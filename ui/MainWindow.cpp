@@ -9,12 +9,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,6 +55,10 @@ MainWindow::MainWindow(Dice* dice, QWidget* parent)
     AddPopup(*editor_->lisCombatants->viewport(), menus_->combatant);
 
     ConnectCommands();
+    // The menu shortcuts must reach the menus from inside every box of the window.
+    for (QWidget* box : central->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(box) != nullptr || qobject_cast<QPlainTextEdit*>(box) != nullptr)
+            box->installEventFilter(this);
     layout->activate();
     setFixedSize(sizeHint());
 
@@ -68,6 +74,13 @@ void MainWindow::AddPopup(QWidget& widget, QMenu* menu) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A text box claims Ctrl+A, Ctrl+E and the like for its own editing; an enabled menu entry
+    // with that shortcut goes first, as the menus promise.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* action : menuBar()->findChildren<QAction*>())
+            if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == keys) return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const auto popup = popups_.find(watched);

@@ -56,6 +56,9 @@ MoveDialog::MoveDialog(QWidget* parent) : QDialog(parent) {
     cmbPace->setInsertPolicy(QComboBox::NoInsert);
     cmbPace->addItems({"1", "1.5", "2", "3", "4", "5"});
     cmbPace->setFixedWidth(Twips(*cmbPace, 855));
+    // The keyboard's keys reach the combo box, which hands them to its line edit directly, so the
+    // filter watches both.
+    cmbPace->installEventFilter(this);
     cmbPace->lineEdit()->installEventFilter(this);
     txtDistance = MakeBox(fraMovement, "txtDistance");
     UseDigitFilter(*txtDistance);
@@ -113,7 +116,7 @@ MoveDialog::MoveDialog(QWidget* parent) : QDialog(parent) {
 }
 
 bool MoveDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != cmbPace->lineEdit() || event->type() != QEvent::KeyPress)
+    if ((watched != cmbPace && watched != cmbPace->lineEdit()) || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (PassesKeyFilters(key)) return false;

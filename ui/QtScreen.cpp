@@ -5,14 +5,11 @@
 #include "ui/DialogSupport.h"
 #include "ui/MainWindow.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 
 namespace vesk {
 
@@ -24,6 +21,8 @@ QString Q(const std::string& text) {
 
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const std::string& text, const std::string& title) {
     QMessageBox box(icon, Q(title), Q(text), QMessageBox::Ok, parent);
+    // Messages quote names and typed texts, which are never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -91,6 +90,7 @@ void QtScreen::FileError(const std::string& text, const std::string& title) {
 bool QtScreen::Ask(const std::string& text, const std::string& title) {
     QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No,
                     DialogParent());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -109,22 +109,6 @@ std::optional<std::string> QtScreen::InputBox(const std::string& prompt, const s
 
 void QtScreen::Beep() {
     vesk::Beep();
-}
-
-std::optional<std::string> QtScreen::ChooseAutosaveFile() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(DialogParent(), "Select Auto-Save Location", folder,
-                       "Text Files (*.txt);;All Files (*)");
-    dialog.setObjectName("cdlGeneric");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // Every autosave rewrites the file, so choosing an existing one is no reason to warn.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.selectFile(QDir(folder).filePath("VESK-AutoSave.txt"));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
-    return QDir::toNativeSeparators(files.first()).toStdString();
 }
 
 void QtScreen::CloseDialogs() {

@@ -3,14 +3,18 @@
 #include "reports/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace vesk {
@@ -26,6 +30,12 @@ QTextCharFormat CharFormat(const RtfRun& run) {
     format.setFontPointSize(run.halfPoints / 2.0);
     return format;
 }
+// Block margins are pixels of the device the text is laid out on; with no device set, pixels
+// of the screen's logical inch.
+double ScreenLayoutDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? std::round(screen->logicalDotsPerInchY()) : 96.0;
+}
 }  // namespace
 
 void FillDocument(QTextDocument& document, const std::string& rtf) {
@@ -37,13 +47,13 @@ void FillDocument(QTextDocument& document, const std::string& rtf) {
         {QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     document.setDefaultFont(font);
 
+    const double layoutDpi = ScreenLayoutDpi();
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     bool first = true;
     for (const RtfParagraph& paragraph : ReadRtf(rtf)) {
         QTextBlockFormat block;
-        // An indent of one twip is 1/20 point; Qt measures block indents in points.
-        block.setLeftMargin(std::max(0, paragraph.leftIndentTwips) / 20.0);
+        block.setLeftMargin(std::max(0, paragraph.leftIndentTwips) * layoutDpi / kTwipsPerInch);
         const QTextCharFormat blockChars =
             paragraph.runs.empty() ? QTextCharFormat() : CharFormat(paragraph.runs.front());
         if (first) {
@@ -89,6 +99,14 @@ void RichTextView::PrintContents(QPainter& painter, QPrinter& printer) const {
     std::unique_ptr<QTextDocument> print(document()->clone());
     print->documentLayout()->setPaintDevice(&printer);
     print->setDocumentMargin(0);
+    // Qt does not scale block margins to the printer, so indents are brought to its inch here.
+    const double scale = printer.logicalDpiX() / ScreenLayoutDpi();
+    for (QTextBlock block = print->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 0) continue;
+        format.setLeftMargin(format.leftMargin() * scale);
+        QTextCursor(block).setBlockFormat(format);
+    }
 
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     double width = page.width();

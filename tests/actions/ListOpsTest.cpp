@@ -137,6 +137,63 @@ TEST(ListOps, DeleteAsksLogsAndFixesReferences) {
     EXPECT_TRUE(f.screen.logMenuEnabled);
 }
 
+// During a battle the clock must keep acting for the same combatant after a deletion.
+TEST(ListOps, DeleteDuringABattleKeepsTheActorInStep) {
+    struct Case {
+        const char* what;
+        int deleted;          // row
+        int actorBefore;      // Acting_Combatant
+        int actorAfter;
+        std::string actionLabel;  // "" when the clock is not asked to move
+    };
+    const Case cases[] = {
+        {"a row before the actor", 1, 3, 2, ""},
+        {"a row after the actor", 3, 2, 2, ""},
+        {"the actor itself: the clock chooses afresh", 2, 2, 2, "C"},
+        {"an event is due", 1, -1, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Fixture f;
+        f.AddCombatant("A");
+        f.AddCombatant("B");
+        f.AddCombatant("C");
+        f.AddEvent(40, "Rain");
+        f.battle.combatant(1).NextAction = 20;
+        f.battle.combatant(2).NextAction = 10;
+        f.battle.combatant(3).NextAction = 15;
+        f.battle.State.Phase = 10;
+        f.battle.State.Acting_Combatant = c.actorBefore;
+        f.battle.Prefs.AutoFetch = false;
+        f.battle.State.Next_AutoSave = 20;
+        f.screen.selected = c.deleted - 1;
+        f.screen.askAnswers = {true};
+        ASSERT_TRUE(DeleteSelectedCombatant(f.context));
+        EXPECT_EQ(f.battle.State.Acting_Combatant, c.actorAfter);
+        EXPECT_EQ(f.screen.actionLabel, c.actionLabel);
+        if (c.actionLabel.empty()) {
+            EXPECT_TRUE(f.screen.CallsOf("UpdateBattleControls").empty());
+        } else {
+            EXPECT_EQ(f.battle.State.Phase, 15);
+            EXPECT_EQ(f.screen.CallsOf("UpdateBattleControls").size(), 1u);
+        }
+    }
+}
+
+TEST(ListOps, DeletingTheLastActorOfABattleLeavesNobodyActing) {
+    test::Fixture f;
+    f.AddCombatant("A");
+    f.battle.State.Phase = 10;
+    f.battle.State.Acting_Combatant = 1;
+    f.screen.actionLabel = "A";
+    f.screen.selected = 0;
+    f.screen.askAnswers = {true};
+    ASSERT_TRUE(DeleteSelectedCombatant(f.context));
+    EXPECT_EQ(f.battle.State.Acting_Combatant, 0);
+    EXPECT_EQ(f.battle.State.Phase, 10) << "no clock move over an empty battle";
+    EXPECT_EQ(f.screen.CallsOf("UpdateBattleControls").size(), 1u);
+}
+
 TEST(ListOps, ZapBattleEmptiesEverythingAfterYes) {
     test::Fixture f;
     f.AddCombatant("A");

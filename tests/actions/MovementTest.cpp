@@ -183,6 +183,38 @@ TEST(Move, PaceWithTheSystemDecimalSeparator) {
     EXPECT_EQ(f.battle.State.LogText, "\\b 20\\plain\\f2\\fs17 : Orc moved 75'.\\par ");
 }
 
+// Paces such as 1.1 have no exact binary fraction; a share, a reach or a total that lands exactly
+// on a whole number must still read as that number.
+TEST(Move, TypedPacesAreWorkedOutExactly) {
+    struct Case {
+        int mv;
+        std::string mn;
+        std::string pace;
+        std::string distance;
+        std::string logged;
+    };
+    const Case cases[] = {
+        // 50 + 110 - 33 = 127 reads 100 percent: a reach of 55 feet, so 22 feet are 40 percent.
+        {50, "0", "1.1", "22", "Orc moved 22' (pushed back 12 phases, will act at -40 on phase 32).\\par "},
+        // 50 - 20 + 110 - 21 = 119 reads 100 percent: a reach of 90 x 0.7 = 63 feet.
+        {90, "-20", "0.7", "100", "Orc moved 63' (tried to move 100').\\par "},
+        // 50 + 95 + 110 - 249 = 6: a failure, not a fumble.
+        {50, "95", "8.3", "10", "Orc failed to move.\\par "},
+        // 50 + 261 + 110 - 246 = 175: still an ordinary result (120 percent), not a critical success.
+        {50, "261", "8.2", "10", "Orc moved 10' (pushed back 0 phases, will act at -2 on phase 20).\\par "},
+    };
+    for (const Case& c : cases) {
+        MoveFixture f;
+        f.battle.combatant(1).MV = static_cast<std::int16_t>(c.mv);
+        f.Play(c.mn, c.pace, c.distance);
+        f.dice.Add({50, 8});
+
+        Move(f.context);
+
+        EXPECT_EQ(f.battle.State.LogText, "\\b 20\\plain\\f2\\fs17 : " + c.logged) << c.pace;
+    }
+}
+
 TEST(Move, CancelChangesNothing) {
     MoveFixture f;
     f.screen.moveDialog = [](MoveForm&) { return false; };

@@ -74,7 +74,10 @@ TEST(EffectList, MalformedListsFromHandEditedFilesDoNotFail) {
     EXPECT_EQ(NthEntry("5", 1), "");
     EXPECT_EQ(EntryStart("-10 1,5", 2), 7);
     EXPECT_EQ(NthEntry("-10 1,5", 2), "");
-    EXPECT_EQ(AddEffect("5", 2, 3), "53 2,");
+    // An unfinished last entry is closed before a new one goes behind it, so no amount merges
+    // into another.
+    EXPECT_EQ(AddEffect("5", 2, 3), "5,3 2,");
+    EXPECT_EQ(AddEffect("-10 1,5", 2, 8), "-10 1,5,8 2,");
     EXPECT_EQ(CountDownEntry("5"), "5 -1,");
     EXPECT_EQ(CountDownEntry("5 1"), "");
     EXPECT_EQ(DescribeEffectList("Must parry", "7,"), "Must parry @+7 for  rnds");

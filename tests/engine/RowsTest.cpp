@@ -92,6 +92,20 @@ TEST(Rows, NextNameRaisesATrailingNumber) {
     EXPECT_EQ(UniqueName(f.battle, "Unnamed Combatant"), "Unnamed Combatant 2");
 }
 
+TEST(Rows, NumbersTooBigToRaiseStillGiveANewName) {
+    // Raising such a number by 1 writes the same text again; a clone of them must not hang.
+    const struct {
+        const char* name;
+        const char* next;
+    } cases[] = {{"Orc 1e+17", "Orc 1e+17 1"}, {"Orc 1e999", "Orc 1e999 1"}, {"Orc 1e+17 1", "Orc 1e+17 2"}};
+    for (const auto& c : cases) EXPECT_EQ(NextName(c.name), c.next) << '"' << c.name << '"';
+
+    Fixture f;
+    f.AddCombatant("Orc 1e+17");
+    f.AddCombatant("Orc 1e+17 1");
+    EXPECT_EQ(UniqueName(f.battle, "Orc 1e+17"), "Orc 1e+17 2");
+}
+
 TEST(Rows, ResetBattleEmptiesTablesAndLogButKeepsFilesAndPreferences) {
     Fixture f;
     f.AddCombatant("A");

@@ -66,6 +66,39 @@ TEST_F(FileCommands, OpenAnsweredYesThenCancelledLeavesTheBattleEmpty) {
     EXPECT_EQ(f.battle.State.LastFilename, "/old/last.txt");
 }
 
+// Once the battle is cleared, the window must stop offering the old actor's commands even when
+// no file follows.
+TEST_F(FileCommands, OpenThatStopsAfterTheClearingShowsTheEmptyBattle) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> answer;
+    };
+    for (const Case& c : {Case{"cancel", std::nullopt}, Case{"empty name", std::string()},
+                          Case{"missing file", folder.File("gone.txt")}}) {
+        Fixture g;
+        g.AddCombatant("Guard");
+        g.battle.State.Phase = 20;
+        g.battle.State.Acting_Combatant = 1;
+        g.screen.actionLabel = "Guard";
+        g.screen.statusLabel = "Stunned";
+        g.screen.wsBox = "5";
+        g.screen.askAnswers = {true};
+        g.screen.openFileAnswers = {c.answer};
+        OpenBattle(g.context);
+        const int chosen = CallIndex(g.screen, "ChooseOpenFile");
+        ASSERT_GE(chosen, 0) << c.what;
+        const auto after = [&](const std::string& call) {
+            const auto from = g.screen.calls.begin() + chosen;
+            return std::find(from, g.screen.calls.end(), call) != g.screen.calls.end();
+        };
+        EXPECT_TRUE(after("UpdateCombatantControls")) << c.what;
+        EXPECT_EQ(g.screen.calls.back(), "UpdateBattleControls") << c.what;
+        EXPECT_EQ(g.screen.actionLabel, "") << c.what;
+        EXPECT_EQ(g.screen.statusLabel, "") << c.what;
+        EXPECT_EQ(g.screen.wsBox, "0") << c.what;
+    }
+}
+
 TEST_F(FileCommands, OpenLoadsTheBattleAndPicksTheActorAgain) {
     const std::string path = FileOf("fight.txt", [](Fixture& s) {
         s.AddCombatant("Slow");

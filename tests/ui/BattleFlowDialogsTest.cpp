@@ -94,6 +94,21 @@ void Screenshot(QWidget* dialog, const char* file) {
     if (!dir.isEmpty()) dialog->grab().save(QString::fromLocal8Bit(dir) + "/" + file);
 }
 
+// Every visible control lies wholly inside the dialog, so that no caption or border is cut off.
+bool NothingClipped(QWidget* dialog) {
+    const QRect inside = dialog->rect();
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        if (!child->isVisible() || child->isWindow() || child->parentWidget() == nullptr) continue;
+        const QRect area(child->mapTo(dialog, QPoint(0, 0)), child->size());
+        if (!inside.contains(area)) {
+            qWarning("%s at %d,%d %dx%d lies outside the dialog of %dx%d", qPrintable(child->objectName()),
+                     area.x(), area.y(), area.width(), area.height(), inside.width(), inside.height());
+            return false;
+        }
+    }
+    return true;
+}
+
 // Plays the next modal dialog; a failed check inside leaves it open, so close it then.
 void Play(std::function<void(QDialog*)> play, bool* seen) {
     AnswerNextModal([play, seen](QWidget* modal) {
@@ -134,6 +149,7 @@ private slots:
                     QVERIFY(Find<QCheckBox>(dialog, "chkSaves")->isChecked());
                     QCOMPARE(QApplication::focusWidget(), Find<QCheckBox>(dialog, "chkHits"));
                     Screenshot(dialog, "massheal.png");
+                    QVERIFY(NothingClipped(dialog));
                     Find<QPushButton>(dialog, "cmdNone")->click();
                     for (const char* name : frame)
                         QVERIFY2(!Find<QCheckBox>(dialog, name)->isChecked(), name);
@@ -200,6 +216,7 @@ private slots:
                     QCOMPARE(surprise->currentText(), QStringLiteral("0"));
                     Pick(surprise, 5);  // 30 for the Troll
                     Screenshot(dialog, "surprise.png");
+                    QVERIFY(NothingClipped(dialog));
                     Find<QPushButton>(dialog, "cmdOK")->click();
                 },
                 &seen);
@@ -269,6 +286,7 @@ private slots:
                 QCOMPARE(Find<QLabel>(dialog, "lblSaves")->text(), QStringLiteral("2"));
                 QCOMPARE(Find<QLabel>(dialog, "lblNextAction")->text(), QStringLiteral("57"));
                 Screenshot(dialog, "interrupt.png");
+                QVERIFY(NothingClipped(dialog));
 
                 when->clear();
                 Find<QPushButton>(dialog, "cmdOK")->click();
@@ -328,6 +346,7 @@ private slots:
                 QCOMPARE(distance->text(), QStringLiteral("10"));
                 QCOMPARE(QApplication::focusWidget(), pace);
                 Screenshot(dialog, "move.png");
+                QVERIFY(NothingClipped(dialog));
 
                 Find<QPushButton>(dialog, "cmdSaveChanges")->click();
                 QCOMPARE(orc.MV, std::int16_t{7});
@@ -356,6 +375,38 @@ private slots:
         QVERIFY(f.battle.State.LogText.find(
                     "Orc moved 5' (pushed back 14 phases, will act at -47 on phase 34).") !=
                 std::string::npos);
+    }
+
+    // Keys go to the focused pace box as the keyboard sends them: the filter holds there too, and
+    // Enter moves as the default button does.
+    void MovePaceTypedAtTheFocusedBoxAndEnterMoves() {
+        FlowFixture f;
+        f.Running(20, 1);
+        f.battle.combatant(1).MV = 50;
+        int beeps = 0;
+        SetBeepHandler([&beeps] { ++beeps; });
+        f.dice.Add({50, 8});
+        bool seen = false;
+        Play(
+            [&](QDialog* dialog) {
+                auto* pace = Find<QComboBox>(dialog, "cmbPace");
+                QCOMPARE(QApplication::focusWidget(), pace);
+                pace->lineEdit()->selectAll();
+                QTest::keyClicks(pace, "3x");
+                QCOMPARE(pace->currentText(), QStringLiteral("3"));
+                QCOMPARE(beeps, 1);
+                QTest::keyClick(pace, Qt::Key_Return);
+                QVERIFY(!dialog->isVisible());
+            },
+            &seen);
+        Move(f.context);
+        SetBeepHandler({});
+        QVERIFY(seen);
+        // 50 + 110 - 90 = 70 reads 50 percent: a reach of 50 x 3 x 0.5 = 75, so 10 feet are 13 percent.
+        QCOMPARE(
+            f.battle.State.LogText,
+            std::string("\\b 20\\plain\\f2\\fs17 : Orc moved 10' (pushed back 3 phases, will act at -13 on "
+                        "phase 23).\\par "));
     }
 
     void MoveCancelLeavesTheBattleAlone() {
@@ -421,6 +472,7 @@ private slots:
                 QTest::keyClicks(description, "Bell");
                 QCOMPARE(list->item(2)->text(), QStringLiteral("45: Bell"));
                 Screenshot(dialog, "events.png");
+                QVERIFY(NothingClipped(dialog));
 
                 list->setCurrentRow(0);
                 Find<QPushButton>(dialog, "cmdDelete")->click();
@@ -453,6 +505,7 @@ private slots:
                 QVERIFY(!Find<QPushButton>(dialog, "cmdDelete")->isEnabled());
                 QVERIFY(Find<QPushButton>(dialog, "cmdNew")->isEnabled());
                 Screenshot(dialog, "events-empty.png");
+                QVERIFY(NothingClipped(dialog));
                 Find<QPushButton>(dialog, "cmdNew")->click();
                 QVERIFY(phase->isEnabled());
                 QCOMPARE(Find<QListWidget>(dialog, "lisEvents")->item(0)->text(), QStringLiteral("0: "));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -510,6 +511,8 @@ private slots:
         bool stayedOpen = false;
         test::AnswerNextModal([&](QWidget* modal) {
             QCOMPARE(modal->windowTitle(), QString("Must Parry"));
+            const QString dir = qEnvironmentVariable("VESK_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) modal->grab().save(dir + "/effect-entry.png");
             modal->findChild<QLineEdit*>("txtBonusPenalty")->setText("5");
             modal->findChild<QLineEdit*>("txtNumRounds")->clear();
             test::AnswerNextMessageBox("OK", &seen);
@@ -548,6 +551,103 @@ private slots:
             QTest::mouseRelease(c.widget, Qt::RightButton, {}, QPoint(5, 5));
             QTRY_VERIFY(c.menu->isVisible());
             c.menu->hide();
+        }
+    }
+
+    // Every caption and every shown value fits its control, with the longest texts the editor
+    // shows (VESK_SCREENSHOT_DIR keeps a picture of it).
+    void captionsAndValuesFitTheirControls() {
+        AddCombatants(1);
+        Combatant& c = B().combatant(1);
+        c.Name = "Orc Chieftain of the Black Hand";
+        c.CurHp = -100;
+        c.OptHp = 999;
+        c.Bleed = -99;
+        c.Stuns = 99;
+        c.Penalty = -100;
+        c.NextAction = 9999;
+        c.MustParry = "-100 12,";
+        c.BonusPenalty = "-100 99,25 1,";
+        E().SelectCombatant(0);
+        B().State.Phase = 1250;
+        B().State.Acting_Combatant = 1;
+        W().screen().UpdateBattleControls();
+        E().lblCombStatus->setText("action is at -100");
+        QApplication::processEvents();
+        const QString dir = qEnvironmentVariable("VESK_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) W().grab().save(dir + "/main-window.png");
+
+        for (QLabel* label : W().findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->isVisibleTo(&W())) continue;
+            if (label == Bar().lblAction || label == Bar().lblStatus) continue;  // cut on purpose
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                     qPrintable(label->objectName() + " " + label->text()));
+        }
+        for (QPushButton* button : W().findChildren<QPushButton*>()) {
+            if (button->text().isEmpty()) continue;
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 4,
+                     qPrintable(button->objectName()));
+        }
+        for (QLineEdit* box : W().findChildren<QLineEdit*>()) {
+            if (box->text().isEmpty() || box == E().txtName || box == E().txtAttacks) continue;
+            const QMargins margins = box->textMargins();
+            QVERIFY2(box->width() >= box->fontMetrics().horizontalAdvance(box->text()) + margins.left() +
+                                         margins.right() + 6,
+                     qPrintable(box->objectName() + " " + box->text()));
+        }
+        for (QListWidget* list : {E().lisMustParry, E().lisBonusPenalty}) {
+            for (int i = 0; i < list->count(); ++i)
+                QVERIFY2(list->viewport()->width() >= list->fontMetrics().horizontalAdvance(list->item(i)->text()),
+                         qPrintable(list->item(i)->text()));
+        }
+    }
+
+    // The menu shortcuts work wherever the focus is, the editor's boxes included: a box must
+    // neither take them for its own editing keys nor refuse them with a beep.
+    void menuShortcutsReachTheMenusFromEveryBox() {
+        AddCombatants(2);
+        for (int row : {1, 2}) {
+            B().combatant(row).CurHp = 10;
+            B().combatant(row).NextAction = 6;
+        }
+        B().State.Phase = 5;
+        B().Prefs.AutoSave = false;
+        W().screen().UpdateBattleControls();
+        W().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        struct Case {
+            QAction* action;
+            QKeySequence keys;
+            bool opensDialog;
+        };
+        const Case cases[] = {{M().mnuAppend, QKeySequence("Ctrl+A"), true},
+                              {M().mnuDamageReport, QKeySequence("Ctrl+D"), true},
+                              {M().mnuEvents, QKeySequence("Ctrl+E"), true},
+                              {M().mnuRefresh, QKeySequence("Ctrl+R"), false}};
+        for (QWidget* box : std::initializer_list<QWidget*>{E().txtName, E().txtStuns, E().txtDB, E().txtNotes,
+                                                            Bar().txtWS}) {
+            box->setEnabled(true);
+            for (const Case& c : cases) {
+                // Offscreen, the window is not reactivated when a dialog closes.
+                W().activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+                box->setFocus();
+                QTRY_VERIFY(box->hasFocus());
+                QSignalSpy spy(c.action, &QAction::triggered);
+                // Whatever the command opens is closed again at once.
+                if (c.opensDialog)
+                    test::AnswerNextModal([](QWidget* modal) {
+                        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                            dialog->reject();
+                        } else {
+                            modal->close();
+                        }
+                    });
+                const int beeps = beeps_;
+                QTest::keySequence(box, c.keys);
+                QVERIFY2(spy.count() == 1, qPrintable(box->objectName() + " " + c.keys.toString()));
+                QCOMPARE(beeps_, beeps);
+            }
         }
     }
 

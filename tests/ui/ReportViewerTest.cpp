@@ -7,13 +7,16 @@
 #include "ui/RichTextView.h"
 #include "ui/support/ModalHelper.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -293,6 +296,36 @@ private slots:
         Child<QPushButton>(&viewer, "cmdPrint")->click();
         QVERIFY(checked);
         QVERIFY(QApplication::activeModalWidget() == nullptr);  // a cancel shows no message
+    }
+
+    // \li1440 is one inch, on the screen and on paper alike.
+    void leftIndentIsMeasuredInInchesOfTheDevice() {
+        QTextDocument document;
+        FillDocument(document, "{\\rtf1\\li1440 far\\par\\pard near\\par}");
+        const auto indent = [](QTextDocument& laidOut) {
+            laidOut.documentLayout();  // lays the document out
+            const auto lineX = [&laidOut](int blockNumber) {
+                const QTextBlock block = laidOut.findBlockByNumber(blockNumber);
+                return block.layout()->position().x() + block.layout()->lineAt(0).x();
+            };
+            return qRound(lineX(0) - lineX(1));
+        };
+        // Without a paint device the layout measures in pixels of the screen's logical inch.
+        QCOMPARE(indent(document), qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()));
+
+        // Printed: the text starts one inch inside the page's half-inch margin. One letter, so
+        // that where the text starts is where its last piece starts.
+        RichTextView view;
+        view.SetRtf("{\\rtf1\\li1440 x\\par}");
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("indent.pdf")));
+        printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+        PrintOnPrinter(view, printer, nullptr);
+        const PdfSummary pdf = ReadPdf(printer.outputFileName());
+        QCOMPARE(pdf.pages, 1);
+        QCOMPARE(std::round(pdf.rightmostTextInches * 100) / 100, 1.5);
     }
 
 private:

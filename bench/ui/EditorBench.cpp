@@ -1,0 +1,52 @@
+// Selecting a combatant in a full table: ShowCombatant fills every field of the real main
+// window and ends in the combatant command refresh; the battle commands are refreshed too, as
+// after every clock move. Target: well inside one frame (under 2 ms median).
+#include "actions/ListOps.h"
+#include "engine/Battle.h"
+#include "ui/CombatantEditor.h"
+#include "ui/MainWindow.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+
+namespace {
+
+QApplication& Application() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "EditorBench";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
+    return application;
+}
+
+void BM_ShowCombatantAtAFullTable(benchmark::State& state) {
+    Application();
+    vesk::MainWindow window;
+    window.show();
+    vesk::Battle& battle = window.battle();
+    while (battle.CombatantCount < vesk::kMaxRows) vesk::NewCombatant(window.context());
+    for (int row = 1; row <= battle.CombatantCount; ++row) {
+        vesk::Combatant& c = battle.combatant(row);
+        c.CurHp = static_cast<std::int16_t>(row % 40 - 5);
+        c.OptHp = 40;
+        c.Stuns = static_cast<std::int16_t>(row % 3);
+        c.MustParry = "0 2,";
+        c.BonusPenalty = "-10 1,5 3,20 2,";
+        c.Notes = "A line of notes about this combatant.";
+    }
+    battle.State.Phase = 12;
+    battle.State.Acting_Combatant = 1;
+    int position = 0;
+    for (auto _ : state) {
+        window.editor().SelectCombatant(position);
+        window.UpdateBattleControls();
+        position = (position + 37) % vesk::kMaxRows;
+    }
+}
+BENCHMARK(BM_ShowCombatantAtAFullTable)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
