@@ -103,7 +103,7 @@ std::string DescribeEffectList(std::string_view prefix, std::string_view list) {
         std::string piece = std::string(prefix) + " ";
         if (amount != "0") {
             piece += "@";
-            if (LeadingNumber(amount) > 0) piece += "+";
+            if (WholeValue(amount) > 0) piece += "+";
             piece += amount + " for ";
         }
         piece += rounds + " " + RoundsWord(WholeValue(rounds));

@@ -165,7 +165,8 @@ QLineEdit* CombatantEditor::MakeField(const char* name, EditorField field, int w
     // Number boxes keep their designed width, but never so narrow that a four-character value
     // such as -100 scrolls out of sight; the text boxes may grow with the frame.
     if (KindOf(field) == FieldKind::Number) {
-        box->setFixedWidth(std::max(Twips(*box, widthTwips), box->fontMetrics().horizontalAdvance("-999") + 12));
+        box->setFixedWidth(
+            std::max(Twips(*box, widthTwips), box->fontMetrics().horizontalAdvance("-999") + 12));
     } else {
         box->setMinimumWidth(Twips(*box, widthTwips));
     }

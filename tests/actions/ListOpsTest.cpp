@@ -141,8 +141,8 @@ TEST(ListOps, DeleteAsksLogsAndFixesReferences) {
 TEST(ListOps, DeleteDuringABattleKeepsTheActorInStep) {
     struct Case {
         const char* what;
-        int deleted;          // row
-        int actorBefore;      // Acting_Combatant
+        int deleted;      // row
+        int actorBefore;  // Acting_Combatant
         int actorAfter;
         std::string actionLabel;  // "" when the clock is not asked to move
     };

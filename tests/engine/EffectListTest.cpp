@@ -65,6 +65,8 @@ TEST(EffectList, DescriptionNamesEveryEntry) {
     EXPECT_EQ(DescribeEffectList("Tmp Bonus/Pnlty", "15 3,"), "Tmp Bonus/Pnlty @+15 for 3 rnds");
     EXPECT_EQ(DescribeEffectList("Must parry", "0 0,"), "Must parry 0 rnds");
     EXPECT_EQ(DescribeEffectList("Must parry", ""), "");
+    // A hand-edited fraction counts by its whole value: 0.4 is no bonus, and 1.5 rounds counts as 2.
+    EXPECT_EQ(DescribeEffectList("Must parry", "0.4 1.5,"), "Must parry @0.4 for 1.5 rnds");
     EXPECT_EQ(FirstAmount("-20 1,0 2,"), -20);
     EXPECT_EQ(FirstAmount(""), 0);
 }

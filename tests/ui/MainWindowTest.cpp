@@ -597,8 +597,9 @@ private slots:
         }
         for (QListWidget* list : {E().lisMustParry, E().lisBonusPenalty}) {
             for (int i = 0; i < list->count(); ++i)
-                QVERIFY2(list->viewport()->width() >= list->fontMetrics().horizontalAdvance(list->item(i)->text()),
-                         qPrintable(list->item(i)->text()));
+                QVERIFY2(
+                    list->viewport()->width() >= list->fontMetrics().horizontalAdvance(list->item(i)->text()),
+                    qPrintable(list->item(i)->text()));
         }
     }
 
@@ -624,8 +625,8 @@ private slots:
                               {M().mnuDamageReport, QKeySequence("Ctrl+D"), true},
                               {M().mnuEvents, QKeySequence("Ctrl+E"), true},
                               {M().mnuRefresh, QKeySequence("Ctrl+R"), false}};
-        for (QWidget* box : std::initializer_list<QWidget*>{E().txtName, E().txtStuns, E().txtDB, E().txtNotes,
-                                                            Bar().txtWS}) {
+        for (QWidget* box : std::initializer_list<QWidget*>{E().txtName, E().txtStuns, E().txtDB,
+                                                            E().txtNotes, Bar().txtWS}) {
             box->setEnabled(true);
             for (const Case& c : cases) {
                 // Offscreen, the window is not reactivated when a dialog closes.
@@ -653,6 +654,7 @@ private slots:
 
     void battleNewZapsAfterConfirmation() {
         AddCombatants(2);
+        W().setWindowTitle("VESK - battle");
         test::AnswerNextMessageBox("&Yes");
         M().mnuNew->trigger();
         QCOMPARE(B().CombatantCount, std::int16_t{0});
