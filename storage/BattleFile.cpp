@@ -157,7 +157,11 @@ void SaveBattle(Context& context, const std::string& path) {
     if (!WriteWholeFile(path, BattleFileText(context.battle), stage))
         screen.FileError("Error" + stage + " " + path, kTitle);
     // Even after an autosave the caption names the battle's own file.
-    screen.SetCaption("VESK - " + FileTitle(context.battle.State.LastFilename));
+    screen.SetCaption(BattleCaption(context.battle));
+}
+
+std::string BattleCaption(const Battle& battle) {
+    return battle.State.LastFilename.empty() ? kTitle : "VESK - " + FileTitle(battle.State.LastFilename);
 }
 
 }  // namespace vesk

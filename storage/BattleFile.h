@@ -26,6 +26,9 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
 // never damages the file that was there. Reports its own failures; shows the stage in the caption.
 void SaveBattle(Context& context, const std::string& path);
 
+// "VESK - " and the title of the battle's own file, or "VESK" while it has none.
+std::string BattleCaption(const Battle& battle);
+
 enum class ReadResult {
     Read,
     WrongFormat,  // the first item is not the header

@@ -50,10 +50,6 @@ bool ReportRead(Context& context, ReadResult result, const std::string& path) {
     return false;
 }
 
-std::string OwnCaption(const Battle& battle) {
-    return battle.State.LastFilename.empty() ? kTitle : "VESK - " + FileTitle(battle.State.LastFilename);
-}
-
 // After the clearing of Open the window shows the empty battle, even when no file follows: no
 // actor in the battle bar and no commands for rows that are gone.
 void ShowClearedBattle(Context& context) {
@@ -124,13 +120,13 @@ void AppendBattle(Context& context) {
     std::ifstream in(*path, std::ios::binary);
     if (!in) {
         screen.FileError("Error opening file " + *path, kTitle);
-        screen.SetCaption(OwnCaption(battle));
+        screen.SetCaption(BattleCaption(battle));
         return;
     }
     const ReadResult result = AppendBattleFrom(in, battle, context.dice);
     in.close();
     if (!ReportRead(context, result, *path)) {
-        screen.SetCaption(OwnCaption(battle));
+        screen.SetCaption(BattleCaption(battle));
         ShowTables(context);
         return;
     }

@@ -63,7 +63,8 @@ QPushButton* MakeGlyphButton(QWidget* parent, const char* name, Glyph glyph, con
     button->setFixedSize(side, side);
     const int iconSide = side * 2 / 3;
     // The active colour: the button starts disabled, and Qt greys the icon itself while it is.
-    button->setIcon(GlyphIcon(glyph, iconSide, button->palette().color(QPalette::Active, QPalette::ButtonText)));
+    button->setIcon(
+        GlyphIcon(glyph, iconSide, button->palette().color(QPalette::Active, QPalette::ButtonText)));
     button->setIconSize(QSize(iconSide, iconSide));
     return button;
 }

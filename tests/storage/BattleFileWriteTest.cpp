@@ -63,6 +63,11 @@ TEST(BattleFileWrite, AnAutosaveLeavesTheCaptionOnTheBattlesOwnFile) {
     SaveBattle(f.context, folder.File("auto.txt"));
     EXPECT_EQ(f.screen.caption, "VESK - keep.txt");
     EXPECT_EQ(ReadBytes(folder.File("auto.txt")).substr(0, 26), "\"KorvaTools - VESK - v1.0\"");
+
+    // A battle that has no file of its own yet keeps the plain caption.
+    f.battle.State.LastFilename.clear();
+    SaveBattle(f.context, folder.File("auto.txt"));
+    EXPECT_EQ(f.screen.caption, "VESK");
 }
 
 TEST(BattleFileWrite, ReplacingAFileKeepsNoTraceOfTheOldContents) {
