@@ -72,6 +72,9 @@ void LoadFile(Context& context, const std::string& path, bool cleared) {
         if (cleared) ShowClearedBattle(context);
         return;
     }
+    // With nothing to ask about, nothing was cleared yet; an opened file still starts afresh,
+    // the log of the battle before included.
+    if (!cleared) ResetBattle(context);
     const ReadResult result = ReadBattle(in, battle);
     in.close();
     if (!ReportRead(context, result, path)) {

@@ -110,10 +110,15 @@ TEST_F(FileCommands, OpenLoadsTheBattleAndPicksTheActorAgain) {
         s.battle.State.Last_Bleeding_Phase = 0;
     });
     f.battle.State.AutosaveFilename = "/keep/auto.txt";
+    // The log of an earlier battle whose combatants were all deleted.
+    f.battle.State.LogText = "\\b 12\\plain\\f2\\fs17 : Orc deleted.\\par ";
+    f.screen.logMenuEnabled = true;
     f.screen.openFileAnswers = {path};
     OpenBattle(f.context);
 
     EXPECT_TRUE(f.screen.CallsOf("Ask").empty()) << "an empty battle is not asked about";
+    EXPECT_EQ(f.battle.State.LogText, "");
+    EXPECT_FALSE(f.screen.logMenuEnabled);
     EXPECT_EQ(f.battle.CombatantCount, 2);
     EXPECT_EQ(f.battle.EventCount, 1);
     EXPECT_EQ(f.battle.State.LastFilename, path);
