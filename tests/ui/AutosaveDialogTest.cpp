@@ -21,8 +21,7 @@ void ChooseInNextFileDialog(const QString& path, QString& seenTitle) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (dialog == nullptr) return;
         seenTitle = dialog->windowTitle();
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        ChooseFile(*dialog, path);
     });
 }
 

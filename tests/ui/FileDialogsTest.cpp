@@ -49,9 +49,7 @@ void AnswerFileDialog(SeenDialog& seen, const QString& choice) {
         if (choice.isEmpty()) {
             dialog->reject();
         } else {
-            dialog->selectFile(choice);
-            // accept() is protected in QFileDialog; the slot is reached through the meta-object.
-            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            ChooseFile(*dialog, choice);
         }
     });
 }

@@ -52,9 +52,7 @@ void AnswerFileDialog(const QString& path, QStringList& problems, QString* seenT
         {},
         [path, seenTitle](QFileDialog& dialog) {
             if (seenTitle != nullptr) *seenTitle = dialog.windowTitle();
-            dialog.selectFile(path);
-            // accept() is protected in QFileDialog; the slot is reached through the meta-object.
-            QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+            ChooseFile(dialog, path);
         },
         problems);
 }

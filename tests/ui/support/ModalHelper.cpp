@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -27,6 +30,24 @@ void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
         }
     });
     timer->start();
+}
+
+void ChooseFile(QFileDialog& dialog, const QString& path) {
+    QPointer<QFileDialog> guarded(&dialog);
+    auto tries = std::make_shared<int>(200);
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [guarded, path, tries, attempt]() {
+        if (guarded.isNull() || !guarded->isVisible()) return;
+        if (auto* name = guarded->findChild<QLineEdit*>("fileNameEdit"))
+            name->setText(path);
+        else
+            guarded->selectFile(path);
+        // accept() is protected in QFileDialog; the slot is reached through the meta-object.
+        QMetaObject::invokeMethod(guarded.data(), "accept", Qt::DirectConnection);
+        if (!guarded.isNull() && guarded->isVisible() && --*tries > 0)
+            QTimer::singleShot(25, guarded.data(), *attempt);
+    };
+    (*attempt)();
 }
 
 void AnswerNextMessageBox(const QString& buttonText, QString* seenText) {

@@ -3,13 +3,19 @@
 #include <QString>
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 namespace vesk::test {
 
 // Runs `answer` on the next modal widget that becomes active (a dialog or a message box), so
 // that a test can drive a command that opens one. Gives up after `timeoutMs`.
-void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs = 5000);
+void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs = 30000);
+
+// Types `path` as the file name of a file dialog and accepts it, as a person would. Qt's dialog
+// reads folders in a thread of its own and may take the choice for a folder change while it
+// does, so the choice is made again until the dialog closes.
+void ChooseFile(QFileDialog& dialog, const QString& path);
 
 // Presses the button with the given text in the active message box (e.g. "&Yes", "OK").
 void AnswerNextMessageBox(const QString& buttonText, QString* seenText = nullptr);
