@@ -42,6 +42,7 @@ using test::AnswerMessage;
 using test::AnswerPrintDialogWithPdf;
 using test::Child;
 using test::ChooseByKeyboard;
+using test::HoldsFocus;
 using test::InitiativeFor;
 using test::TypeInto;
 using test::TypeKeys;
@@ -125,7 +126,7 @@ private:
     // New, then the name and every other box typed in, as a game master fills in a card.
     void MakeCombatant(const QString& name, const QString& armour, const std::vector<Typed>& boxes) {
         QTest::mouseClick(E().cmdNew, Qt::LeftButton);
-        QVERIFY2(E().txtName->hasFocus(), qPrintable(name));
+        QVERIFY2(HoldsFocus(*E().txtName), qPrintable(name));
         QCOMPARE(E().txtName->selectedText(), QStringLiteral("Unnamed Combatant"));
         TypeKeys(*E().txtName, name);
         for (const Typed& typed : boxes) {

@@ -48,7 +48,7 @@ private slots:
         bool focused = false;
         test::AnswerNextModal([&](QWidget* modal) {
             auto* d = static_cast<EffectEntryDialog*>(modal);
-            focused = d->txtBonusPenalty->hasFocus();
+            focused = test::HoldsFocus(*d->txtBonusPenalty);
             QTest::keyClick(d->txtBonusPenalty, Qt::Key_Return);
         });
         QVERIFY(ExecDialog(dialog));

@@ -92,7 +92,7 @@ private slots:
             QVERIFY2(field != nullptr && !field->isEnabled(), name);
         }
         QVERIFY(Find<QPushButton>("cmdNew")->isEnabled());
-        QVERIFY(Find<QPushButton>("cmdNew")->hasFocus());
+        QVERIFY(test::HoldsFocus(*Find<QPushButton>("cmdNew")));
         QVERIFY(Find<QListWidget>("lisCombatants")->isEnabled());
         QVERIFY(Find<QCheckBox>("chkAutoFetch")->isChecked());
         QVERIFY(!Find<QLabel>("lblUpkeep")->isVisible());
@@ -340,7 +340,7 @@ private slots:
     void newCloneAndDeleteKeepTheListsInStep() {
         E().cmdNew->click();
         M().mnuCombatantNew->trigger();
-        QVERIFY(E().txtName->hasFocus());
+        QVERIFY(test::HoldsFocus(*E().txtName));
         QCOMPARE(E().txtName->selectedText(), QString("Unnamed Combatant 1"));
         E().txtName->setText("Orc 3");
         E().cmdClone->click();
@@ -439,7 +439,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         E().SelectCombatant(0);
         E().txtClot->setFocus();
-        QVERIFY(E().txtClot->hasFocus());
+        QVERIFY(test::HoldsFocus(*E().txtClot));
         E().txtClot->setText("101");
         QString seen;
         test::AnswerNextMessageBox("OK", &seen);
@@ -633,7 +633,7 @@ private slots:
                 W().activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(window_.get()));
                 box->setFocus();
-                QTRY_VERIFY(box->hasFocus());
+                QTRY_VERIFY(test::HoldsFocus(*box));
                 QSignalSpy spy(c.action, &QAction::triggered);
                 // Whatever the command opens is closed again at once.
                 if (c.opensDialog)

@@ -102,7 +102,7 @@ private slots:
                 QVERIFY(Child<QPushButton>(modal, "cmdClearLog")->isVisible());
                 QVERIFY(Child<QPushButton>(modal, "cmdClearLog")->isEnabled());
                 QCOMPARE(Child<QPushButton>(modal, "cmdPrint")->text(), QStringLiteral("Print..."));
-                QVERIFY(Child<QPushButton>(modal, "cmdOK")->hasFocus());
+                QVERIFY(HoldsFocus(*Child<QPushButton>(modal, "cmdOK")));
                 QCOMPARE(view->Rtf(), RtfDocument(log));
                 QVERIFY(view->isReadOnly());
 

@@ -50,6 +50,10 @@ void ChooseFile(QFileDialog& dialog, const QString& path) {
     (*attempt)();
 }
 
+bool HoldsFocus(const QWidget& widget) {
+    return widget.window()->focusWidget() == &widget;
+}
+
 void AnswerNextMessageBox(const QString& buttonText, QString* seenText) {
     AnswerNextModal([buttonText, seenText](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);

@@ -17,6 +17,10 @@ void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs = 30000
 // does, so the choice is made again until the dialog closes.
 void ChooseFile(QFileDialog& dialog, const QString& path);
 
+// Whether the keyboard focus of the widget's window is on the widget. Unlike hasFocus() it does
+// not depend on the window system having activated the window yet, which under load it may not.
+bool HoldsFocus(const QWidget& widget);
+
 // Presses the button with the given text in the active message box (e.g. "&Yes", "OK").
 void AnswerNextMessageBox(const QString& buttonText, QString* seenText = nullptr);
 
