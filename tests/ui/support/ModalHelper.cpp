@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -33,21 +32,28 @@ void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
 }
 
 void ChooseFile(QFileDialog& dialog, const QString& path) {
-    QPointer<QFileDialog> guarded(&dialog);
-    auto tries = std::make_shared<int>(200);
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [guarded, path, tries, attempt]() {
-        if (guarded.isNull() || !guarded->isVisible()) return;
-        if (auto* name = guarded->findChild<QLineEdit*>("fileNameEdit"))
+    const auto choose = [&dialog, path]() {
+        if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
             name->setText(path);
         else
-            guarded->selectFile(path);
+            dialog.selectFile(path);
         // accept() is protected in QFileDialog; the slot is reached through the meta-object.
-        QMetaObject::invokeMethod(guarded.data(), "accept", Qt::DirectConnection);
-        if (!guarded.isNull() && guarded->isVisible() && --*tries > 0)
-            QTimer::singleShot(25, guarded.data(), *attempt);
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
     };
-    (*attempt)();
+    choose();
+    if (!dialog.isVisible()) return;
+    // The timer belongs to the dialog, so it goes with it.
+    auto* retry = new QTimer(&dialog);
+    retry->setInterval(25);
+    auto tries = std::make_shared<int>(200);
+    QObject::connect(retry, &QTimer::timeout, &dialog, [retry, tries, choose, &dialog]() {
+        if (!dialog.isVisible() || --*tries <= 0) {
+            retry->stop();
+            return;
+        }
+        choose();
+    });
+    retry->start();
 }
 
 bool HoldsFocus(const QWidget& widget) {
