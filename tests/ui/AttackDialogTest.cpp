@@ -65,23 +65,6 @@ struct CombatFixture {
     }
 };
 
-template <typename W>
-W* Find(QWidget* parent, const char* name) {
-    W* widget = parent->findChild<W*>(QString::fromLatin1(name));
-    if (widget == nullptr) qFatal("no widget %s", name);
-    return widget;
-}
-
-// Answers the next dialog; a failed check inside leaves it open, so it is closed afterwards.
-void Answer(std::function<void(QWidget*)> answer) {
-    AnswerNextModal([answer](QWidget* modal) {
-        QPointer<QWidget> guard(modal);
-        answer(modal);
-        if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog != nullptr && dialog->isVisible())
-            dialog->reject();
-    });
-}
-
 // Saves a picture of the dialog when VESK_SCREENSHOT_DIR names a folder.
 void Screenshot(QWidget* dialog, const char* file) {
     const QByteArray dir = qgetenv("VESK_SCREENSHOT_DIR");
@@ -99,7 +82,7 @@ private slots:
         f.battle.combatant(2).MustParry = "-20 1,";
         f.dice.Add({50, 41});
         bool seen = false;
-        Answer([&](QWidget* dialog) {
+        AnswerAndClose([&](QWidget* dialog) {
             seen = true;
             QCOMPARE(dialog->objectName(), QStringLiteral("frmAttack"));
             for (const char* name :
@@ -149,7 +132,7 @@ private slots:
         int beeps = 0;
         SetBeepHandler([&beeps] { ++beeps; });
         f.dice.Add(50);
-        Answer([&](QWidget* dialog) {
+        AnswerAndClose([&](QWidget* dialog) {
             auto* total = Find<QLabel>(dialog, "lblTotalRoll");
             auto* ob = Find<QLineEdit>(dialog, "txtAOB");
             ob->setFocus();
@@ -206,7 +189,7 @@ private slots:
     void EscapeCancels() {
         CombatFixture f;
         f.dice.Add(50);
-        Answer([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        AnswerAndClose([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
         Attack(f.context);
         QCOMPARE(QString::fromStdString(f.battle.State.LogText), QString());
         QCOMPARE(int(f.battle.combatant(1).NextAction), 5);
@@ -216,7 +199,7 @@ private slots:
     void LeavingTheParryBoxWarns() {
         CombatFixture f;
         f.dice.Add({50, 41});
-        Answer([&](QWidget* dialog) {
+        AnswerAndClose([&](QWidget* dialog) {
             auto* parry = Find<QLineEdit>(dialog, "txtAParry");
             parry->setFocus();
             parry->selectAll();
@@ -236,11 +219,11 @@ private slots:
         CombatFixture f;
         f.dice.Add({50, 41});
         bool damageSeen = false;
-        Answer([&](QWidget* dialog) {
+        AnswerAndClose([&](QWidget* dialog) {
             auto* ob = Find<QLineEdit>(dialog, "txtAOB");
             ob->selectAll();
             QTest::keyClicks(ob, "65");
-            Answer([&](QWidget* damage) {
+            AnswerAndClose([&](QWidget* damage) {
                 damageSeen = true;
                 QCOMPARE(damage->objectName(), QStringLiteral("frmDamage"));
                 QCOMPARE(Find<QComboBox>(damage, "cmbCombatants")->currentText(), QStringLiteral("Orc"));
@@ -287,10 +270,10 @@ private slots:
         window.screen().SetWsBox("6");
 
         dice.Add({50, 41});
-        Answer([&](QWidget* dialog) {
+        AnswerAndClose([&](QWidget* dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("frmAttack"));
             Find<QComboBox>(dialog, "cmbDefender")->setCurrentIndex(1);
-            Answer([&](QWidget* damage) {
+            AnswerAndClose([&](QWidget* damage) {
                 QCOMPARE(Find<QComboBox>(damage, "cmbCombatants")->currentText(), QStringLiteral("Orc"));
                 QTest::keyClicks(Find<QLineEdit>(damage, "txtHits"), "4");
                 Find<QPushButton>(damage, "cmdOK")->click();
@@ -308,7 +291,7 @@ private slots:
         QCOMPARE(int(battle.combatant(2).CurHp), 16);
 
         // The main window's route: the target meanwhile, the former selection afterwards.
-        Answer([&](QWidget* damage) {
+        AnswerAndClose([&](QWidget* damage) {
             QCOMPARE(Find<QComboBox>(damage, "cmbCombatants")->currentText(), QStringLiteral("Troll"));
             Find<QComboBox>(damage, "cmbCombatants")->setCurrentIndex(0);
             QTest::keyClicks(Find<QLineEdit>(damage, "txtMPRounds"), "2");

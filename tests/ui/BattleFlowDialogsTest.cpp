@@ -81,13 +81,6 @@ struct FlowFixture {
     }
 };
 
-template <typename W>
-W* Find(QWidget* parent, const char* name) {
-    W* widget = parent->findChild<W*>(QString::fromLatin1(name));
-    if (widget == nullptr) qFatal("no widget %s", name);
-    return widget;
-}
-
 // Saves a picture of the dialog when VESK_SCREENSHOT_DIR names a folder.
 void Screenshot(QWidget* dialog, const char* file) {
     const QByteArray dir = qgetenv("VESK_SCREENSHOT_DIR");

@@ -43,23 +43,6 @@ struct DamageFixture {
     }
 };
 
-template <typename W>
-W* Find(QWidget* parent, const char* name) {
-    W* widget = parent->findChild<W*>(QString::fromLatin1(name));
-    if (widget == nullptr) qFatal("no widget %s", name);
-    return widget;
-}
-
-// Answers the next dialog; a failed check inside leaves it open, so it is closed afterwards.
-void Answer(std::function<void(QWidget*)> answer) {
-    AnswerNextModal([answer](QWidget* modal) {
-        QPointer<QWidget> guard(modal);
-        answer(modal);
-        if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog != nullptr && dialog->isVisible())
-            dialog->reject();
-    });
-}
-
 const char* const kBoxes[] = {"txtHits",          "txtBonusHits", "txtBleed",    "txtStuns",
                               "txtStunNoParries", "txtLostInits", "txtMPRounds", "txtMPAmount",
                               "txtBPRounds",      "txtBPAmount",  "txtPenalty",  "txtAttackerRounds",
@@ -75,7 +58,7 @@ private slots:
         f.battle.State.Phase = 3;
         f.battle.State.Acting_Combatant = 1;
         f.screen.selected = 1;
-        Answer([&](QWidget* dialog) {
+        AnswerAndClose([&](QWidget* dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("frmDamage"));
             auto* against = Find<QComboBox>(dialog, "cmbCombatants");
             QCOMPARE(against->count(), 2);
@@ -113,7 +96,7 @@ private slots:
         f.screen.selected = 0;
         int beeps = 0;
         SetBeepHandler([&beeps] { ++beeps; });
-        Answer([&](QWidget* dialog) {
+        AnswerAndClose([&](QWidget* dialog) {
             auto* rounds = Find<QLineEdit>(dialog, "txtMPRounds");
             QTest::keyClicks(rounds, "-2a");
             QCOMPARE(rounds->text(), QStringLiteral("2"));
@@ -133,7 +116,7 @@ private slots:
         DamageFixture f;
         f.battle.State.Acting_Combatant = 0;
         f.screen.selected = 0;
-        Answer([&](QWidget* dialog) {
+        AnswerAndClose([&](QWidget* dialog) {
             for (const char* name : {"txtAttackerRounds", "txtAttackerAmount"}) {
                 auto* box = Find<QLineEdit>(dialog, name);
                 QVERIFY(!box->isEnabled());
@@ -146,7 +129,7 @@ private slots:
         DamageFromMainWindow(f.context);
         // The next showing, with somebody acting, has the row back.
         f.battle.State.Acting_Combatant = 1;
-        Answer([&](QWidget* dialog) {
+        AnswerAndClose([&](QWidget* dialog) {
             QVERIFY(Find<QLineEdit>(dialog, "txtAttackerRounds")->isEnabled());
             QVERIFY(Find<QLineEdit>(dialog, "txtAttackerRounds")->styleSheet().isEmpty());
             Find<QPushButton>(dialog, "cmdCancel")->click();
@@ -158,7 +141,7 @@ private slots:
     void OkWithoutATargetIsRefusedAndEveryShowingStartsEmpty() {
         DamageFixture f;
         f.screen.selected = -1;
-        Answer([&](QWidget* dialog) {
+        AnswerAndClose([&](QWidget* dialog) {
             QCOMPARE(Find<QComboBox>(dialog, "cmbCombatants")->currentIndex(), -1);
             QTest::keyClicks(Find<QLineEdit>(dialog, "txtHits"), "7");
             Find<QPushButton>(dialog, "cmdOK")->click();
@@ -173,7 +156,7 @@ private slots:
         QCOMPARE(int(f.battle.combatant(2).CurHp), 23);
 
         f.screen.selected = 0;
-        Answer([&](QWidget* dialog) {
+        AnswerAndClose([&](QWidget* dialog) {
             for (const char* name : kBoxes) QVERIFY2(Find<QLineEdit>(dialog, name)->text().isEmpty(), name);
             QTest::keyClicks(Find<QLineEdit>(dialog, "txtHits"), "9");
             QTest::keyClick(dialog, Qt::Key_Escape);

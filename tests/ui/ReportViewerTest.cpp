@@ -74,13 +74,6 @@ void CheckModal(std::function<void(QWidget*)> checks, std::function<void(QWidget
     });
 }
 
-template <typename T>
-T* Child(QWidget* parent, const char* name) {
-    T* child = parent->findChild<T*>(QString::fromLatin1(name));
-    if (child == nullptr) qFatal("no child %s", name);
-    return child;
-}
-
 class ReportViewerTest : public QObject {
     Q_OBJECT
 private slots:
@@ -98,11 +91,11 @@ private slots:
             [&](QWidget* modal) {
                 QCOMPARE(modal->objectName(), QStringLiteral("frmDamageReport"));
                 QCOMPARE(modal->windowTitle(), QStringLiteral("Combat Log"));
-                auto* view = Child<RichTextView>(modal, "rtbDamageReport");
-                QVERIFY(Child<QPushButton>(modal, "cmdClearLog")->isVisible());
-                QVERIFY(Child<QPushButton>(modal, "cmdClearLog")->isEnabled());
-                QCOMPARE(Child<QPushButton>(modal, "cmdPrint")->text(), QStringLiteral("Print..."));
-                QVERIFY(HoldsFocus(*Child<QPushButton>(modal, "cmdOK")));
+                auto* view = Find<RichTextView>(modal, "rtbDamageReport");
+                QVERIFY(Find<QPushButton>(modal, "cmdClearLog")->isVisible());
+                QVERIFY(Find<QPushButton>(modal, "cmdClearLog")->isEnabled());
+                QCOMPARE(Find<QPushButton>(modal, "cmdPrint")->text(), QStringLiteral("Print..."));
+                QVERIFY(HoldsFocus(*Find<QPushButton>(modal, "cmdOK")));
                 QCOMPARE(view->Rtf(), RtfDocument(log));
                 QVERIFY(view->isReadOnly());
 
@@ -123,7 +116,7 @@ private slots:
                     modal->grab().save(qEnvironmentVariable("VESK_KEEP_GRAB"));
                 checked = true;
             },
-            [](QWidget* modal) { Child<QPushButton>(modal, "cmdOK")->click(); });
+            [](QWidget* modal) { Find<QPushButton>(modal, "cmdOK")->click(); });
         ShowLog(f.context);
         QVERIFY(checked);
         QCOMPARE(f.battle.State.LogText, log);
@@ -146,7 +139,7 @@ private slots:
                 QTest::keyClick(modal, Qt::Key(key));
                 closedByKey = !modal->isVisible();
             },
-            [](QWidget* modal) { Child<QPushButton>(modal, "cmdOK")->click(); });
+            [](QWidget* modal) { Find<QPushButton>(modal, "cmdOK")->click(); });
         ShowLog(f.context);
         QVERIFY(closedByKey);
         QCOMPARE(f.battle.State.LogText, log);
@@ -163,7 +156,7 @@ private slots:
         f.battle.State.Phase = 12;
         AppendLog(f.context, "Fred saved an action.\\par ");
         f.battle.State.Phase = phase;
-        AnswerNextModal([](QWidget* modal) { Child<QPushButton>(modal, "cmdClearLog")->click(); });
+        AnswerNextModal([](QWidget* modal) { Find<QPushButton>(modal, "cmdClearLog")->click(); });
         ShowLog(f.context);
         const std::string cleared =
             "\\b Log cleared on phase " + std::to_string(phase) + ".\\plain\\f2\\fs17\\par ";
@@ -173,14 +166,14 @@ private slots:
         bool checked = false;
         CheckModal(
             [&](QWidget* modal) {
-                auto* view = Child<RichTextView>(modal, "rtbDamageReport");
+                auto* view = Find<RichTextView>(modal, "rtbDamageReport");
                 const QTextBlock first = view->document()->firstBlock();
                 QCOMPARE(first.text(), QStringLiteral("Log cleared on phase %1.").arg(phase));
                 QVERIFY(Fragments(first).size() == 1 && Fragments(first).front().bold);
-                QVERIFY(Child<QPushButton>(modal, "cmdClearLog")->isVisible());
+                QVERIFY(Find<QPushButton>(modal, "cmdClearLog")->isVisible());
                 checked = true;
             },
-            [](QWidget* modal) { Child<QPushButton>(modal, "cmdOK")->click(); });
+            [](QWidget* modal) { Find<QPushButton>(modal, "cmdOK")->click(); });
         ShowLog(f.context);
         QVERIFY(checked);
         QCOMPARE(f.battle.State.LogText, cleared);
@@ -195,16 +188,16 @@ private slots:
         f.battle.State.Phase = 1;
         AppendLog(f.context, "Fred took an action.\\par ");
 
-        AnswerNextModal([](QWidget* modal) { Child<QPushButton>(modal, "cmdOK")->click(); });
+        AnswerNextModal([](QWidget* modal) { Find<QPushButton>(modal, "cmdOK")->click(); });
         ShowLog(f.context);
         bool checked = false;
         CheckModal(
             [&](QWidget* modal) {
                 QCOMPARE(modal->windowTitle(), QStringLiteral("Damage Report"));
-                QVERIFY(!Child<QPushButton>(modal, "cmdClearLog")->isVisible());
-                QVERIFY(!Child<QPushButton>(modal, "cmdClearLog")->isEnabled());
+                QVERIFY(!Find<QPushButton>(modal, "cmdClearLog")->isVisible());
+                QVERIFY(!Find<QPushButton>(modal, "cmdClearLog")->isEnabled());
                 const QTextBlock first =
-                    Child<RichTextView>(modal, "rtbDamageReport")->document()->firstBlock();
+                    Find<RichTextView>(modal, "rtbDamageReport")->document()->firstBlock();
                 QCOMPARE(first.text(), QStringLiteral("Fred: Hp 12 out of 30 [40%]"));
                 QVERIFY(Fragments(first).front().bold);
                 checked = true;
@@ -212,8 +205,8 @@ private slots:
             [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
         ShowDamageReport(f.context);
         QVERIFY(checked);
-        CheckModal([&](QWidget* modal) { QVERIFY(Child<QPushButton>(modal, "cmdClearLog")->isVisible()); },
-                   [](QWidget* modal) { Child<QPushButton>(modal, "cmdOK")->click(); });
+        CheckModal([&](QWidget* modal) { QVERIFY(Find<QPushButton>(modal, "cmdClearLog")->isVisible()); },
+                   [](QWidget* modal) { Find<QPushButton>(modal, "cmdOK")->click(); });
         ShowLog(f.context);
         QCOMPARE(f.screen.CallsOf("ShowReportViewer").size(), std::size_t{3});
     }
@@ -293,7 +286,7 @@ private slots:
                 checked = true;
             },
             [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-        Child<QPushButton>(&viewer, "cmdPrint")->click();
+        Find<QPushButton>(&viewer, "cmdPrint")->click();
         QVERIFY(checked);
         QVERIFY(QApplication::activeModalWidget() == nullptr);  // a cancel shows no message
     }

@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -54,6 +56,15 @@ void ChooseFile(QFileDialog& dialog, const QString& path) {
         choose();
     });
     retry->start();
+}
+
+void AnswerAndClose(std::function<void(QWidget*)> answer) {
+    AnswerNextModal([answer](QWidget* modal) {
+        QPointer<QWidget> guard(modal);
+        answer(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog != nullptr && dialog->isVisible())
+            dialog->reject();
+    });
 }
 
 bool HoldsFocus(const QWidget& widget) {
