@@ -125,7 +125,7 @@ QWidget* AttackDialog::BuildAttacker() {
         Mirror();
     });
 
-    struct Spec {
+    struct TermRow {
         AttackTerm term;
         const char* check;
         const char* caption;
@@ -133,11 +133,11 @@ QWidget* AttackDialog::BuildAttacker() {
         bool digitsOnly;
     };
     int line = 4;
-    for (const Spec& s : {Spec{AttackTerm::OB, "chkAOB", "OB", "txtAOB", false},
-                          Spec{AttackTerm::AttackerParry, "chkAParry", "Parry", "txtAParry", true},
-                          Spec{AttackTerm::Penalty, "chkAPenalty", "Penalty", "txtAPenalty", false},
-                          Spec{AttackTerm::RangeMod, "chkARangeMod", "Range Mod", "txtARangeMod", false},
-                          Spec{AttackTerm::AttackerOther, "chkAOther", "Other", "txtAOther", false}}) {
+    for (const TermRow& s : {TermRow{AttackTerm::OB, "chkAOB", "OB", "txtAOB", false},
+                          TermRow{AttackTerm::AttackerParry, "chkAParry", "Parry", "txtAParry", true},
+                          TermRow{AttackTerm::Penalty, "chkAPenalty", "Penalty", "txtAPenalty", false},
+                          TermRow{AttackTerm::RangeMod, "chkARangeMod", "Range Mod", "txtARangeMod", false},
+                          TermRow{AttackTerm::AttackerOther, "chkAOther", "Other", "txtAOther", false}}) {
         QCheckBox* check = Check(frame, s.check, s.caption);
         QLineEdit* box = NumberBox(s.box, s.digitsOnly);
         grid->addWidget(check, line, 0);
