@@ -125,7 +125,7 @@ QWidget* AttackDialog::BuildAttacker() {
         Mirror();
     });
 
-    struct TermRow {
+    struct AttackerTerm {
         AttackTerm term;
         const char* check;
         const char* caption;
@@ -133,11 +133,12 @@ QWidget* AttackDialog::BuildAttacker() {
         bool digitsOnly;
     };
     int line = 4;
-    for (const TermRow& s : {TermRow{AttackTerm::OB, "chkAOB", "OB", "txtAOB", false},
-                          TermRow{AttackTerm::AttackerParry, "chkAParry", "Parry", "txtAParry", true},
-                          TermRow{AttackTerm::Penalty, "chkAPenalty", "Penalty", "txtAPenalty", false},
-                          TermRow{AttackTerm::RangeMod, "chkARangeMod", "Range Mod", "txtARangeMod", false},
-                          TermRow{AttackTerm::AttackerOther, "chkAOther", "Other", "txtAOther", false}}) {
+    for (const AttackerTerm& s :
+         {AttackerTerm{AttackTerm::OB, "chkAOB", "OB", "txtAOB", false},
+          AttackerTerm{AttackTerm::AttackerParry, "chkAParry", "Parry", "txtAParry", true},
+          AttackerTerm{AttackTerm::Penalty, "chkAPenalty", "Penalty", "txtAPenalty", false},
+          AttackerTerm{AttackTerm::RangeMod, "chkARangeMod", "Range Mod", "txtARangeMod", false},
+          AttackerTerm{AttackTerm::AttackerOther, "chkAOther", "Other", "txtAOther", false}}) {
         QCheckBox* check = Check(frame, s.check, s.caption);
         QLineEdit* box = NumberBox(s.box, s.digitsOnly);
         grid->addWidget(check, line, 0);
