@@ -33,9 +33,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 enum class Glyph { CheckMark, DownArrow };
 
-// The two glyph buttons' pictures, drawn at the button's size in its text colour (and greyed
-// by the style when the button is disabled).
-QIcon GlyphIcon(Glyph glyph, int side, const QColor& colour) {
+// One of the two glyph buttons' pictures, drawn at the button's size in the given colour.
+QPixmap GlyphPixmap(Glyph glyph, int side, const QColor& colour) {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -51,7 +50,18 @@ QIcon GlyphIcon(Glyph glyph, int side, const QColor& colour) {
                                        QPointF(21 * u, 12 * u), QPointF(12 * u, 21 * u),
                                        QPointF(3 * u, 12 * u), QPointF(8 * u, 12 * u)}));
     }
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+// The glyph in the button's text colour, and in its disabled text colour while it is disabled:
+// the style's own greying leaves a black glyph black.
+QIcon GlyphIcon(Glyph glyph, int side, const QPalette& palette) {
+    QIcon icon;
+    icon.addPixmap(GlyphPixmap(glyph, side, palette.color(QPalette::Active, QPalette::ButtonText)),
+                   QIcon::Normal);
+    icon.addPixmap(GlyphPixmap(glyph, side, palette.color(QPalette::Disabled, QPalette::ButtonText)),
+                   QIcon::Disabled);
+    return icon;
 }
 
 QPushButton* MakeGlyphButton(QWidget* parent, const char* name, Glyph glyph, const QString& tip) {
@@ -62,9 +72,7 @@ QPushButton* MakeGlyphButton(QWidget* parent, const char* name, Glyph glyph, con
     const int side = Twips(*button, 375);
     button->setFixedSize(side, side);
     const int iconSide = side * 2 / 3;
-    // The active colour: the button starts disabled, and Qt greys the icon itself while it is.
-    button->setIcon(
-        GlyphIcon(glyph, iconSide, button->palette().color(QPalette::Active, QPalette::ButtonText)));
+    button->setIcon(GlyphIcon(glyph, iconSide, button->palette()));
     button->setIconSize(QSize(iconSide, iconSide));
     return button;
 }

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 
 #include <memory>
 
@@ -72,6 +73,31 @@ private slots:
         beeps_ = 0;
     }
     void cleanup() { window_.reset(); }
+
+    // The two glyph buttons are drawn in the text colour, and greyed only while disabled.
+    void glyphButtonsLookDisabledOnlyWhileDisabled() {
+        for (const char* name : {"cmdRefresh", "cmdFetch"}) {
+            QPushButton* button = Find<QPushButton>(name);
+            QVERIFY(button != nullptr);
+            const QSize size = button->iconSize();
+            const QImage normal = button->icon().pixmap(size, QIcon::Normal).toImage();
+            const QImage disabled = button->icon().pixmap(size, QIcon::Disabled).toImage();
+            // The darkest opaque pixel of each picture.
+            const auto darkest = [](const QImage& image) {
+                int value = 255;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (qAlpha(image.pixel(x, y)) > 200)
+                            value = std::min(value, qGray(image.pixel(x, y)));
+                return value;
+            };
+            const int text = qGray(button->palette().color(QPalette::Active, QPalette::ButtonText).rgb());
+            const int greyed = qGray(button->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb());
+            QVERIFY2(qAbs(darkest(normal) - text) <= 40, name);
+            QVERIFY2(qAbs(darkest(disabled) - greyed) <= 40, name);
+            QVERIFY2(darkest(disabled) > darkest(normal) + 40, name);
+        }
+    }
 
     void startsWithTheDesignedStates() {
         QCOMPARE(W().objectName(), QString("frmVESK"));
