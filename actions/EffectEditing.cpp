@@ -91,7 +91,7 @@ std::vector<std::string> EditEffectLines(std::vector<std::string> lines, int ind
     for (auto it = lines.begin(); it != lines.end(); ++it) {
         const long long lineAmount = Value(LineAmount(*it));
         if (amount == lineAmount) {
-            const long long total = rounds + Value(LineRounds(*it));
+            const long long total = SaturatingAdd(rounds, Value(LineRounds(*it)));
             *it = EffectLine(Decimal(amount), Decimal(total));
             return lines;
         }

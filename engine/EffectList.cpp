@@ -28,7 +28,7 @@ std::string AddTo(std::string_view list, long long rounds, long long amount) {
         }
         const long long existing = WholeValue(NthWord(entry, 1));
         if (existing == amount) {
-            const long long merged = WholeValue(NthWord(entry, 2)) + rounds;
+            const long long merged = SaturatingAdd(WholeValue(NthWord(entry, 2)), rounds);
             return PutEntry(list, k, merged, amount, true);
         }
         if (amount < existing) return PutEntry(list, k, rounds, amount, false);
@@ -88,7 +88,7 @@ std::string CountDownEntry(std::string_view list) {
     const std::string_view rest =
         comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
     if (rounds == 1) return std::string(rest);
-    return NthWord(list, 1) + " " + Decimal(rounds - 1) + "," + std::string(rest);
+    return NthWord(list, 1) + " " + Decimal(SaturatingAdd(rounds, -1)) + "," + std::string(rest);
 }
 
 std::string DescribeEffectList(std::string_view prefix, std::string_view list) {

@@ -50,6 +50,12 @@ long long RoundHalfEven(double value) {
     return static_cast<long long>(std::nearbyint(value));  // default rounding mode is to even
 }
 
+long long SaturatingAdd(long long a, long long b) {
+    long long sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+}
+
 std::int16_t ClampToInt16(long long value) {
     if (value > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
     if (value < std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();

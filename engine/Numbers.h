@@ -14,6 +14,10 @@ double LeadingNumber(std::string_view text);
 // long long, so that no input is undefined.
 long long RoundHalfEven(double value);
 
+// a + b, stopping at the ends of long long instead of wrapping: amounts and rounds of a
+// hand-edited effect list can be anything a long long holds.
+long long SaturatingAdd(long long a, long long b);
+
 // Brings a value into the 16-bit range of the record fields, clamping to the nearest end.
 std::int16_t ClampToInt16(long long value);
 std::int16_t ClampToInt16(double value);

@@ -23,10 +23,11 @@ std::string CombatantStatus(const Battle& battle, int row) {
     const long long standing = static_cast<long long>(c.Penalty) + HitsPenalty(battle, row);
     // A Must Parry entry hides the Bonus/Penalty list: its amount is not part of the total.
     if (!c.MustParry.empty()) {
-        const long long v = FirstAmount(c.MustParry) + standing;
+        const long long v = SaturatingAdd(FirstAmount(c.MustParry), standing);
         return v == 0 ? "must parry" : "must parry at " + Modifier(v);
     }
-    if (!c.BonusPenalty.empty()) return "action is at " + Modifier(FirstAmount(c.BonusPenalty) + standing);
+    if (!c.BonusPenalty.empty())
+        return "action is at " + Modifier(SaturatingAdd(FirstAmount(c.BonusPenalty), standing));
     if (standing == 0) return "";
     return "action is at " + Modifier(standing);
 }
