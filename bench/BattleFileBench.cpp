@@ -62,8 +62,10 @@ void OpenFullBattle(benchmark::State& state) {
     }
     for (auto _ : state) {
         Battle battle;
-        std::ifstream in(path, std::ios::binary);
-        if (vesk::ReadBattle(in, battle) != vesk::ReadResult::Read) state.SkipWithError("the read failed");
+        std::string bytes;
+        std::string stage;
+        if (!vesk::ReadWholeFile(path, bytes, stage) || vesk::ReadBattle(bytes, battle) != vesk::ReadResult::Read)
+            state.SkipWithError("the read failed");
         benchmark::DoNotOptimize(battle.CombatantCount);
     }
     std::filesystem::remove(path);

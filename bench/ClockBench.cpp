@@ -24,6 +24,7 @@ public:
     void SelectCombatant(int) override {}
     int SelectedCombatant() const override { return -1; }
     void SetCaption(const std::string&) override {}
+    std::string Caption() const override { return {}; }
     void SetLogMenuEnabled(bool) override {}
     void SetActionLabel(const std::string& text) override { action_ = text; }
     std::string ActionLabel() const override { return action_; }

@@ -50,6 +50,7 @@ public:
     // The selected list position, or -1 when none is selected.
     virtual int SelectedCombatant() const = 0;
     virtual void SetCaption(const std::string& caption) = 0;
+    virtual std::string Caption() const = 0;
     virtual void SetLogMenuEnabled(bool enabled) = 0;
 
     // The battle bar.

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -49,13 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     Battle opened;
-    std::istringstream openStream(bytes);
-    const vesk::ReadResult result = vesk::ReadBattle(openStream, opened);
+    const vesk::ReadResult result = vesk::ReadBattle(bytes, opened);
     RequireConsistent(opened);
     if (result == vesk::ReadResult::Read) {
         Battle again;
-        std::istringstream written(vesk::BattleFileText(opened));
-        Require(vesk::ReadBattle(written, again) == vesk::ReadResult::Read);
+        Require(vesk::ReadBattle(vesk::BattleFileText(opened), again) == vesk::ReadResult::Read);
         Require(SameBattle(opened, again));
     }
 
@@ -72,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     appended.EventCount = 3;
     appended.State.Phase = 25;
     vesk::RandomDice dice(size);
-    std::istringstream appendStream(bytes);
-    vesk::AppendBattleFrom(appendStream, appended, dice);
+    vesk::AppendBattleFrom(bytes, appended, dice);
     RequireConsistent(appended);
     // The events held were in phase order, and Append keeps them so.
     for (int row = 2; row <= appended.EventCount; ++row)

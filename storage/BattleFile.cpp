@@ -90,21 +90,21 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
     }
     const fs::file_status status = fs::status(target, error);
     const bool exists = fs::exists(status);
-    if (exists && fs::is_directory(status)) return false;
-    // Devices and pipes cannot be replaced by a rename; they are written in place.
-    const bool inPlace = exists && !fs::is_regular_file(status);
-    if (exists && !inPlace) {
+    // Only a regular file is replaced: opening a FIFO waits for a reader for ever, and a folder or
+    // a device holds no battle. The type is asked of the file system, which never blocks.
+    if (exists && !fs::is_regular_file(status)) return false;
+    if (exists) {
         // The game master's read-only mark is respected even where the folder would allow a rename.
         if (MarkedReadOnly(status.permissions())) return false;
         std::ofstream probe(target, std::ios::binary | std::ios::app);
         if (!probe) return false;
     }
 
-    const fs::path written = inPlace ? target : TemporarySibling(target);
+    const fs::path written = TemporarySibling(target);
     std::ofstream out(written, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     auto discard = [&] {
-        if (!inPlace) fs::remove(written, error);
+        fs::remove(written, error);
         return false;
     };
 
@@ -119,11 +119,9 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
     stage = " closing file";
     out.close();
     if (!out) return discard();
-    if (!inPlace) {
-        if (exists) fs::permissions(written, status.permissions(), error);
-        fs::rename(written, target, error);
-        if (error) return discard();
-    }
+    if (exists) fs::permissions(written, status.permissions(), error);
+    fs::rename(written, target, error);
+    if (error) return discard();
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -18,8 +17,9 @@ inline constexpr std::string_view kBattleFileHeader = "KorvaTools - VESK - v1.0"
 std::string BattleFileText(const Battle& battle);
 
 // Writes text to path; a regular file is replaced only once the new contents are completely
-// written, so that a failure never damages the file that was there. On failure returns false with
-// stage naming the step that failed (" opening file", " writing to file", " closing file").
+// written, so that a failure never damages the file that was there. Anything else by that name (a
+// folder, a FIFO, a device) is refused at once, without waiting on it. On failure returns false
+// with stage naming the step that failed (" opening file", " writing to file", " closing file").
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& stage);
 
 // Writes the battle to path through a temporary file in the same folder, so that a failed save
@@ -35,15 +35,24 @@ enum class ReadResult {
     Failed,       // the file ends early, holds a number out of range or cannot be read
 };
 
+// Reads the whole of a regular file. Anything else (a folder, a FIFO, a device) is refused at
+// once, without waiting on it. On failure returns false with stage naming the step that failed
+// (" opening file", " reading from file"); a read that the system fails part-way is such a failure.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& stage);
+
+// Whether the first item of a file's bytes is the header: Read when it is, WrongFormat when it is
+// another text, Failed when the file ends before it.
+ReadResult CheckHeader(std::string_view bytes);
+
 // Reads a battle file into the emptied tables and the battle state, as Open does. Whatever the
 // outcome the battle is consistent: the counts match the rows read, references point into the
 // tables, and rows above the counts are empty. A failed read leaves no battle running.
-ReadResult ReadBattle(std::istream& in, Battle& battle);
+ReadResult ReadBattle(std::string_view bytes, Battle& battle);
 
 // Adds the combatants and events of a battle file to the battle, as Append does: names made
 // unique, references shifted, overdue actions rolled again, events placed in phase order, and
-// whatever would go past 100 rows dropped. The rows added before a failure stay.
-ReadResult AppendBattleFrom(std::istream& in, Battle& battle, Dice& dice);
+// whatever would go past 100 rows dropped. A file refused or failing anywhere adds nothing.
+ReadResult AppendBattleFrom(std::string_view bytes, Battle& battle, Dice& dice);
 
 // Makes any battle consistent: counts within 0..100, rows above them empty, references that point
 // past the tables set to 0.

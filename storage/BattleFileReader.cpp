@@ -5,32 +5,50 @@
 #include "storage/BattleFile.h"
 #include "storage/TextEncoding.h"
 
+#include <array>
 #include <cmath>
-#include <istream>
-#include <iterator>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace vesk {
 
 namespace {
 
-// Hands out the items of a battle file one after another. A comma or a line end ends an item,
-// except inside a quoted text; "" inside a quoted text stands for one quote.
+// Hands out the raw items of a battle file one after another. A comma or a line end ends an
+// item, an empty one too, except inside a quoted text; "" inside a quoted text stands for one
+// quote. A line with nothing on it holds no item, so that a blank line between records (or at the
+// end, where other editors leave one) shifts nothing.
 class ItemReader {
 public:
-    explicit ItemReader(std::string text) : text_(std::move(text)) {}
+    explicit ItemReader(std::string_view bytes) : text_(bytes) {
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+            text_.remove_prefix(kByteOrderMark.size());
+    }
 
     // The next item, or std::nullopt when the file ends first (also inside an unclosed text).
     std::optional<std::string> Next() {
-        while (pos_ < text_.size() && IsSkipped(text_[pos_])) ++pos_;
-        if (pos_ >= text_.size()) return std::nullopt;
+        for (;;) {
+            while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+            if (!lineStart_ || pos_ >= text_.size() || !IsLineEnd(text_[pos_])) break;
+            SkipLineEnd();
+        }
+        if (pos_ >= text_.size()) {
+            // A comma at the very end still ends an empty item, as it would before a line end.
+            if (!afterComma_) return std::nullopt;
+            afterComma_ = false;
+            return std::string();
+        }
         std::string item;
         if (text_[pos_] == '"') {
             ++pos_;
             for (;;) {
                 const std::size_t quote = text_.find('"', pos_);
-                if (quote == std::string::npos) return std::nullopt;
+                if (quote == std::string_view::npos) return std::nullopt;
                 item.append(text_, pos_, quote - pos_);
                 pos_ = quote + 1;
                 if (pos_ < text_.size() && text_[pos_] == '"') {
@@ -46,27 +64,39 @@ public:
             const std::size_t start = pos_;
             while (pos_ < text_.size() && !IsSeparator(text_[pos_])) ++pos_;
             item.assign(text_, start, pos_ - start);
-            while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+            while (!item.empty() && IsBlank(item.back())) item.pop_back();
         }
-        SkipSeparator();
+        EndItem();
         return item;
     }
 
 private:
-    static bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
-    // Blanks before an item, and the line ends of empty lines.
-    static bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+    static bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+    static bool IsSeparator(char c) { return c == ',' || IsLineEnd(c); }
 
-    void SkipSeparator() {
-        if (pos_ >= text_.size()) return;
-        if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
-            pos_ += 2;
-        else
-            ++pos_;
+    // CR LF is one line end, and so is a lone CR or LF.
+    void SkipLineEnd() {
+        pos_ += text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n' ? 2 : 1;
+        lineStart_ = true;
     }
 
-    std::string text_;
+    void EndItem() {
+        lineStart_ = false;
+        afterComma_ = false;
+        if (pos_ >= text_.size()) return;
+        if (text_[pos_] == ',') {
+            ++pos_;
+            afterComma_ = true;
+        } else {
+            SkipLineEnd();
+        }
+    }
+
+    std::string_view text_;
     std::size_t pos_ = 0;
+    bool lineStart_ = true;
+    bool afterComma_ = false;
 };
 
 // Reads the typed items of one file, remembering the first failure.
@@ -76,10 +106,11 @@ public:
 
     bool ok() const { return ok_; }
 
+    // Each text is decoded on its own: one stray byte garbles no other name of the file.
     std::string Text() {
         auto item = items_.Next();
         if (!item) ok_ = false;
-        return item ? std::move(*item) : std::string();
+        return item ? DecodeTextItem(*item) : std::string();
     }
 
     // A whole number within low..high; an item that is no number reads 0, a fraction is rounded.
@@ -153,12 +184,6 @@ bool ReadEvent(FieldReader& fields, BattleEvent& event) {
     return fields.ok();
 }
 
-std::optional<ItemReader> LoadItems(std::istream& in) {
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return ItemReader(DecodeFileText(bytes));
-}
-
 long long FloorDiv(long long a, long long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
@@ -197,7 +222,32 @@ void MakeConsistent(Battle& battle) {
     state.Interrupter = ValidReference(state.Interrupter, battle.CombatantCount);
 }
 
-ReadResult ReadBattle(std::istream& in, Battle& battle) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& stage) {
+    stage = " opening file";
+    bytes.clear();
+    // Only a regular file is read: opening a FIFO waits for a writer for ever, and a device or a
+    // folder holds no battle. The type is asked of the file system, which never blocks.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::status(path, error))) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    stage = " reading from file";
+    // read() turns a failing read of the system, which the file buffer throws, into badbit.
+    std::array<char, 65536> buffer;
+    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0)
+        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
+}
+
+ReadResult CheckHeader(std::string_view bytes) {
+    ItemReader items(bytes);
+    FieldReader fields(items);
+    const std::string first = fields.Text();
+    if (!fields.ok()) return ReadResult::Failed;
+    return first == kBattleFileHeader ? ReadResult::Read : ReadResult::WrongFormat;
+}
+
+ReadResult ReadBattle(std::string_view bytes, Battle& battle) {
     BattleState& state = battle.State;
     battle.CombatantCount = 0;
     battle.EventCount = 0;
@@ -209,9 +259,8 @@ ReadResult ReadBattle(std::istream& in, Battle& battle) {
         MakeConsistent(battle);
         return result;
     };
-    auto items = LoadItems(in);
-    if (!items) return fail(ReadResult::Failed);
-    FieldReader fields(*items);
+    ItemReader items(bytes);
+    FieldReader fields(items);
     Header header;
     if (auto refused = ReadHeader(fields, header)) return fail(*refused);
     if (header.combatants > kMaxRows || header.events > kMaxRows) return fail(ReadResult::Failed);
@@ -237,23 +286,32 @@ ReadResult ReadBattle(std::istream& in, Battle& battle) {
     return ReadResult::Read;
 }
 
-ReadResult AppendBattleFrom(std::istream& in, Battle& battle, Dice& dice) {
-    auto items = LoadItems(in);
-    if (!items) return ReadResult::Failed;
-    FieldReader fields(*items);
+ReadResult AppendBattleFrom(std::string_view bytes, Battle& battle, Dice& dice) {
+    ItemReader items(bytes);
+    FieldReader fields(items);
     Header header;
     if (auto refused = ReadHeader(fields, header)) return *refused;
 
-    const int shift = battle.CombatantCount;
-    const int phase = battle.State.Phase;
-    ReadResult result = ReadResult::Read;
+    // The whole file is read before anything is added, so that a file that fails part-way leaves
+    // the battle as it was. What would go past 100 rows is read and dropped.
+    const std::size_t combatantRoom = static_cast<std::size_t>(kMaxRows - battle.CombatantCount);
+    std::vector<Combatant> combatants;
     for (int i = 1; i <= header.combatants; ++i) {
         Combatant c;
-        if (!ReadCombatant(fields, c)) {
-            result = ReadResult::Failed;
-            break;
-        }
-        if (battle.CombatantCount >= kMaxRows) continue;
+        if (!ReadCombatant(fields, c)) return ReadResult::Failed;
+        if (combatants.size() < combatantRoom) combatants.push_back(std::move(c));
+    }
+    const std::size_t eventRoom = static_cast<std::size_t>(kMaxRows - battle.EventCount);
+    std::vector<BattleEvent> events;
+    for (int i = 1; i <= header.events; ++i) {
+        BattleEvent event;
+        if (!ReadEvent(fields, event)) return ReadResult::Failed;
+        if (events.size() < eventRoom) events.push_back(std::move(event));
+    }
+
+    const int shift = battle.CombatantCount;
+    const int phase = battle.State.Phase;
+    for (Combatant& c : combatants) {
         c.Name = UniqueName(battle, c.Name);
         // References into the file's own rows follow them to their new rows.
         c.ParryAt = ValidReference(c.ParryAt, header.combatants);
@@ -266,15 +324,9 @@ ReadResult AppendBattleFrom(std::istream& in, Battle& battle, Dice& dice) {
         battle.CombatantCount = static_cast<std::int16_t>(battle.CombatantCount + 1);
         battle.combatant(battle.CombatantCount) = std::move(c);
     }
-    for (int i = 1; result == ReadResult::Read && i <= header.events; ++i) {
-        BattleEvent event;
-        if (!ReadEvent(fields, event)) {
-            result = ReadResult::Failed;
-            break;
-        }
+    for (BattleEvent& event : events) {
         // The file's event phases count from the current phase of a running battle.
         if (phase > 0) event.Phase = ClampToInt16(static_cast<long long>(event.Phase) + phase);
-        if (battle.EventCount >= kMaxRows) continue;
         int place = 1;
         while (place <= battle.EventCount && battle.event(place).Phase <= event.Phase) ++place;
         for (int row = battle.EventCount; row >= place; --row) battle.event(row + 1) = battle.event(row);
@@ -282,7 +334,7 @@ ReadResult AppendBattleFrom(std::istream& in, Battle& battle, Dice& dice) {
         battle.EventCount = static_cast<std::int16_t>(battle.EventCount + 1);
     }
     MakeConsistent(battle);
-    return result;
+    return ReadResult::Read;
 }
 
 }  // namespace vesk

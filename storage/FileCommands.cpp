@@ -8,7 +8,6 @@
 #include "engine/Text.h"
 #include "storage/BattleFile.h"
 
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -50,8 +49,8 @@ bool ReportRead(Context& context, ReadResult result, const std::string& path) {
     return false;
 }
 
-// After the clearing of Open the window shows the empty battle, even when no file follows: no
-// actor in the battle bar and no commands for rows that are gone.
+// When Open clears the battle and no file follows, the window shows the empty battle: no actor in
+// the battle bar and no commands for rows that are gone.
 void ShowClearedBattle(Context& context) {
     Screen& screen = context.screen;
     screen.UpdateCombatantControls();
@@ -61,22 +60,36 @@ void ShowClearedBattle(Context& context) {
     screen.UpdateBattleControls();
 }
 
-void LoadFile(Context& context, const std::string& path, bool cleared) {
+// The bytes of the chosen file, or std::nullopt after the reason was shown and the caption put
+// back as it was.
+std::optional<std::string> ReadChosenFile(Context& context, const std::string& path,
+                                          const std::string& caption) {
+    std::string bytes;
+    std::string stage;
+    if (ReadWholeFile(path, bytes, stage)) return bytes;
+    context.screen.FileError("Error" + stage + " " + path, kTitle);
+    context.screen.SetCaption(caption);
+    return std::nullopt;
+}
+
+// The battle is cleared only for a file that has been read and begins with the header: a file
+// that cannot be read, or is refused, changes nothing.
+void LoadFile(Context& context, const std::string& path, bool asked) {
     Screen& screen = context.screen;
     Battle& battle = context.battle;
+    const std::string caption = screen.Caption();
     screen.SetCaption("Loading from file '" + path + "'...");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        screen.FileError("Error opening file " + path, kTitle);
-        screen.SetCaption(kTitle);
-        if (cleared) ShowClearedBattle(context);
+    const auto bytes = ReadChosenFile(context, path, caption);
+    if (!bytes) return;
+    if (!ReportRead(context, CheckHeader(*bytes), path)) {
+        screen.SetCaption(caption);
         return;
     }
-    // With nothing to ask about, nothing was cleared yet; an opened file still starts afresh,
-    // the log of the battle before included.
-    if (!cleared) ResetBattle(context);
-    const ReadResult result = ReadBattle(in, battle);
-    in.close();
+    // The editor must not keep showing, and writing to, a row that is gone. An opened file starts
+    // afresh, the log of the battle before included.
+    if (asked) screen.ClearEditor();
+    ResetBattle(context);
+    const ReadResult result = ReadBattle(*bytes, battle);
     if (!ReportRead(context, result, path)) {
         // The rows read before the failure stay and are shown; no battle runs.
         screen.SetCaption(kTitle);
@@ -95,19 +108,19 @@ void LoadFile(Context& context, const std::string& path, bool cleared) {
 
 void OpenBattle(Context& context) {
     Battle& battle = context.battle;
-    const bool cleared = HasData(battle);
-    if (cleared) {
-        if (!context.screen.Ask("Really load over current data?", kTitle)) return;
-        // The editor must not keep showing, and writing to, a row that is gone.
-        context.screen.ClearEditor();
-        ResetBattle(context);
-    }
+    const bool asked = HasData(battle);
+    if (asked && !context.screen.Ask("Really load over current data?", kTitle)) return;
     const auto path = ChooseFile(context, "Load combat");
     if (!path) {
-        if (cleared) ShowClearedBattle(context);
+        // Yes to losing the battle, then no file: it is cleared as the game master agreed.
+        if (asked) {
+            context.screen.ClearEditor();
+            ResetBattle(context);
+            ShowClearedBattle(context);
+        }
         return;
     }
-    LoadFile(context, *path, cleared);
+    LoadFile(context, *path, asked);
 }
 
 void AppendBattle(Context& context) {
@@ -119,18 +132,13 @@ void AppendBattle(Context& context) {
     const auto path = ChooseFile(context, "Append combatants and events from");
     if (!path) return;
     Screen& screen = context.screen;
+    const std::string caption = screen.Caption();
     screen.SetCaption("Appending from file '" + *path + "'...");
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        screen.FileError("Error opening file " + *path, kTitle);
-        screen.SetCaption(BattleCaption(battle));
-        return;
-    }
-    const ReadResult result = AppendBattleFrom(in, battle, context.dice);
-    in.close();
-    if (!ReportRead(context, result, *path)) {
-        screen.SetCaption(BattleCaption(battle));
-        ShowTables(context);
+    const auto bytes = ReadChosenFile(context, *path, caption);
+    if (!bytes) return;
+    // A file refused or failing anywhere has added nothing: the battle, its log and clock stay.
+    if (!ReportRead(context, AppendBattleFrom(*bytes, battle, context.dice), *path)) {
+        screen.SetCaption(caption);
         return;
     }
     screen.SetCaption("VESK - " + battle.State.LastFilename);

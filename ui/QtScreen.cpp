@@ -54,6 +54,9 @@ int QtScreen::SelectedCombatant() const {
 void QtScreen::SetCaption(const std::string& caption) {
     window_.setWindowTitle(Q(caption));
 }
+std::string QtScreen::Caption() const {
+    return window_.windowTitle().toStdString();
+}
 void QtScreen::SetLogMenuEnabled(bool enabled) {
     window_.SetLogMenuEnabled(enabled);
 }

@@ -24,6 +24,7 @@ public:
     void SelectCombatant(int position) override;
     int SelectedCombatant() const override;
     void SetCaption(const std::string& caption) override;
+    std::string Caption() const override;
     void SetLogMenuEnabled(bool enabled) override;
 
     void SetActionLabel(const std::string& text) override;

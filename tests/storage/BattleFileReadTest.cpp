@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace vesk {
 namespace {
 
@@ -14,8 +12,7 @@ using test::EveryFieldCombatant;
 using test::Fixture;
 
 ReadResult Read(const std::string& text, Battle& battle) {
-    std::istringstream in(text);
-    return ReadBattle(in, battle);
+    return ReadBattle(text, battle);
 }
 
 const std::string kHeaderLine = "\"KorvaTools - VESK - v1.0\"\r\n";
@@ -102,7 +99,7 @@ TEST(BattleFileRead, LineEndsOfEveryKindAndBlanksBeforeItemsAreAccepted) {
     for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
     for (std::size_t at; (at = cr.find("\r\n")) != std::string::npos;) cr.erase(at + 1, 1);
     const std::string spread = kHeaderLine +
-                               "-1,  0\n1\n\n1,\"Guard\",0,0,0,0,0,0,0,0,0,0,1,0,\"\",20,20,\r\n" +
+                               "-1,  0\n1\n\n1,\"Guard\",0,0,0,0,0,0,0,0,0,0,1,0,\"\",20,20\r\n" +
                                "0,0,0,0,0,0,0,0,\"\",\"\",\"\"\r\n12,  \"Gate opens\"";
     for (const std::string& text : {crlf, lf, cr, spread}) {
         Battle battle;
@@ -135,6 +132,56 @@ TEST(BattleFileRead, AFileInWindows1252KeepsItsAccentedLetters) {
     const std::string text = kHeaderLine + "-1,0,0,1\r\n12,\"Caf\xE9 \x80 \x96\"\r\n";
     ASSERT_EQ(Read(text, battle), ReadResult::Read);
     EXPECT_EQ(battle.event(1).Description, "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x93");
+}
+
+// Each text is decoded on its own: a file saved as UTF-8 with one stray byte keeps its other names.
+TEST(BattleFileRead, EachTextIsDecodedOnItsOwn) {
+    Battle battle;
+    const std::string text =
+        kHeaderLine + "-1,0,1,1\r\n" + "\"\xC3\x86rwyn\",0,0,0,0,0,0,0,0,0,0,1,0,\"Caf\xE9 axe\",20,20\r\n" +
+        "0,0,0,0,0,0,0,0,\"\",\"\",\"Gr\xC3\xB6\xC3\x9F" + "e\"\r\n" + "12,\"\x80 5 \xC3\"\r\n";
+    ASSERT_EQ(Read(text, battle), ReadResult::Read);
+    EXPECT_EQ(battle.combatant(1).Name, "\xC3\x86rwyn");
+    EXPECT_EQ(battle.combatant(1).Attacks, "Caf\xC3\xA9 axe");
+    EXPECT_EQ(battle.combatant(1).Notes,
+              "Gr\xC3\xB6\xC3\x9F"
+              "e");
+    EXPECT_EQ(battle.event(1).Description, "\xE2\x82\xAC 5 \xC3\x83");
+}
+
+// A comma and a line end both end an item, an empty one too; a line with nothing on it holds no item.
+TEST(BattleFileRead, AnEmptyItemAtALineEndIsAnItem) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::int16_t optHp;
+        const char* notes;
+    };
+    const std::string guard = "\"Guard\",0,0,0,0,0,0,0,0,0,0,1,0,\"\",20,";
+    const std::string second = "0,0,0,0,0,0,0,0,\"\",\"\",";
+    const std::string event = "12,\"Gate opens\"";
+    const std::vector<Case> cases = {
+        {"empty number", kHeaderLine + "-1,0,1,1\r\n" + guard + "\r\n" + second + "\"N\"\r\n" + event, 0,
+         "N"},
+        {"empty text", kHeaderLine + "-1,0,1,1\r\n" + guard + "20\r\n" + second + "\r\n" + event, 20, ""},
+        {"blanks before the line end", kHeaderLine + "-1,0,1,1\r\n" + guard + "  \n" + second + " \r" + event,
+         0, ""},
+        {"blank lines between and after",
+         kHeaderLine + "\r\n-1,0,1,1\r\n\r\n" + guard + "20\r\n  \r\n" + second + "\"\"\r\n\n" + event +
+             "\r\n\r\n",
+         20, ""},
+    };
+    for (const Case& c : cases) {
+        Battle battle;
+        ASSERT_EQ(Read(c.text, battle), ReadResult::Read) << c.what;
+        EXPECT_EQ(battle.combatant(1).OptHp, c.optHp) << c.what;
+        EXPECT_EQ(battle.combatant(1).Notes, c.notes) << c.what;
+        EXPECT_EQ(battle.event(1), (BattleEvent{12, "Gate opens"})) << c.what;
+    }
+    // A comma at the very end of the file ends an empty item as well.
+    Battle battle;
+    ASSERT_EQ(Read(kHeaderLine + "-1,0,0,1\r\n12,", battle), ReadResult::Read);
+    EXPECT_EQ(battle.event(1), (BattleEvent{12, ""}));
 }
 
 TEST(BattleFileRead, AByteOrderMarkBeforeTheHeaderIsIgnored) {

@@ -138,12 +138,11 @@ TEST_F(SaveFailures, AFolderAsTargetFailsWhileOpening) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.path()));
 }
 
-TEST_F(SaveFailures, AFullDeviceFailsWhileWriting) {
-    std::ofstream probe("/dev/full");
-    if (!probe) GTEST_SKIP() << "/dev/full cannot be opened here";
-    probe.close();
+// Only a regular file is replaced; a device is refused before anything is written to it.
+TEST_F(SaveFailures, ADeviceIsRefusedWhileOpening) {
+    if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     SaveBattle(f.context, "/dev/full");
-    ExpectReported("/dev/full", " writing to file");
+    ExpectReported("/dev/full", " opening file");
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 

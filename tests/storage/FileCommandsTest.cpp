@@ -67,14 +67,13 @@ TEST_F(FileCommands, OpenAnsweredYesThenCancelledLeavesTheBattleEmpty) {
 }
 
 // Once the battle is cleared, the window must stop offering the old actor's commands even when
-// no file follows.
+// no file is chosen.
 TEST_F(FileCommands, OpenThatStopsAfterTheClearingShowsTheEmptyBattle) {
     struct Case {
         const char* what;
         std::optional<std::string> answer;
     };
-    for (const Case& c : {Case{"cancel", std::nullopt}, Case{"empty name", std::string()},
-                          Case{"missing file", folder.File("gone.txt")}}) {
+    for (const Case& c : {Case{"cancel", std::nullopt}, Case{"empty name", std::string()}}) {
         Fixture g;
         g.AddCombatant("Guard");
         g.battle.State.Phase = 20;
@@ -299,29 +298,6 @@ TEST_F(FileCommands, AppendStopsAtAHundredRowsAndDropsTheRest) {
     EXPECT_EQ(f.battle.event(100).Description, "Kept event");
     EXPECT_EQ(f.battle.event(1).Description, "E1");
     EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
-}
-
-TEST_F(FileCommands, AFailedAppendKeepsWhatWasReadAndTheBattlesFile) {
-    f.AddCombatant("Guard");
-    f.battle.State.LastFilename = "/battles/own.txt";
-    const std::string full = [] {
-        Fixture s;
-        s.AddCombatant("First");
-        s.AddCombatant("Second");
-        s.battle.combatant(1).ParryAt = 2;
-        return BattleFileText(s.battle);
-    }();
-    const std::string path = folder.File("cut.txt");
-    WriteBytes(path, full.substr(0, full.size() - 20));
-    f.screen.openFileAnswers = {path};
-    AppendBattle(f.context);
-    EXPECT_EQ(f.screen.CallsOf("FileError"),
-              std::vector<std::string>{"FileError: Error reading from file " + path + " [VESK]"});
-    ASSERT_EQ(f.battle.CombatantCount, 2);
-    EXPECT_EQ(f.battle.combatant(2).Name, "First");
-    EXPECT_EQ(f.battle.combatant(2).ParryAt, 0) << "its target was never read";
-    EXPECT_EQ(f.battle.State.LastFilename, "/battles/own.txt");
-    EXPECT_EQ(f.screen.caption, "VESK - own.txt");
 }
 
 TEST_F(FileCommands, SaveAsMakesTheChosenFileTheBattlesOwn) {

@@ -4,6 +4,7 @@
 #include "engine/Text.h"
 #include "storage/BattleFile.h"
 #include "storage/FileCommands.h"
+#include "support/Fifo.h"
 #include "support/Fixture.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 namespace vesk {
 namespace {
 
+using test::FinishesUnaided;
 using test::Fixture;
 using test::ReadBytes;
 using test::TempFolder;
@@ -92,7 +94,7 @@ private:
     bool mounted_ = false;
 };
 
-enum class Fault { MissingFolder, FolderInPlace, ReadOnlyDisk, FullDisk, FullDevice };
+enum class Fault { MissingFolder, FolderInPlace, ReadOnlyDisk, FullDisk, Device, Fifo };
 
 struct FaultCase {
     const char* name;
@@ -109,7 +111,8 @@ const FaultCase kFaults[] = {
     {"FolderInPlace", Fault::FolderInPlace, " opening file"},
     {"ReadOnlyDisk", Fault::ReadOnlyDisk, " opening file"},
     {"FullDisk", Fault::FullDisk, " writing to file"},
-    {"FullDevice", Fault::FullDevice, " writing to file"},
+    {"Device", Fault::Device, " opening file"},
+    {"Fifo", Fault::Fifo, " opening file"},
 };
 
 // Each fault is met twice: by the game master's Save and by the clock's autosave. Either way it is
@@ -155,9 +158,14 @@ protected:
                 }
                 entries_ = disk_->EntryCount();
                 break;
-            case Fault::FullDevice:
-                if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full cannot be written here";
+            case Fault::Device:
+                if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full here";
                 path_ = "/dev/full";
+                break;
+            case Fault::Fifo:
+                fifo_.emplace(folder_.File("pipe.txt"));
+                ASSERT_TRUE(fifo_->Made()) << std::strerror(errno);
+                path_ = fifo_->path();
                 break;
         }
     }
@@ -185,6 +193,10 @@ protected:
         if (GetParam().fault == Fault::MissingFolder) {
             EXPECT_FALSE(std::filesystem::exists(folder_.path() / "no such folder"));
         }
+        if (fifo_) {
+            EXPECT_TRUE(fifo_->StillAFifo());
+            EXPECT_EQ(folder_.EntryCount(), 1) << "no temporary file beside the FIFO";
+        }
         if (GetParam().fault == Fault::FolderInPlace) {
             EXPECT_TRUE(std::filesystem::is_directory(path_));
             EXPECT_EQ(folder_.EntryCount(), 1);
@@ -194,6 +206,7 @@ protected:
     Fixture f;
     TempFolder folder_;
     std::optional<SmallDisk> disk_;
+    std::optional<test::Fifo> fifo_;
     std::string path_;
     std::string previous_;
     int entries_ = 0;
@@ -202,7 +215,7 @@ protected:
 TEST_P(SaveFaults, SaveReportsTheStageAndLosesNothing) {
     f.battle.State.LastFilename = path_;
     const Battle before = f.battle;
-    SaveCurrent(f.context);
+    EXPECT_TRUE(FinishesUnaided(path_, [&] { SaveCurrent(f.context); })) << "Save blocked on " << path_;
     EXPECT_EQ(f.screen.CallsOf("FileError"), Expected());
     EXPECT_EQ(f.screen.caption, "VESK - " + FileTitle(path_));
     ExpectNothingLost(before);
@@ -212,7 +225,8 @@ TEST_P(SaveFaults, AFailedAutosaveLetsTheClockFinishItsAdvance) {
     f.context.saveBattle = SaveBattle;
     f.battle.State.AutosaveFilename = path_;
     const Battle before = f.battle;
-    AdvanceClock(f.context);
+    EXPECT_TRUE(FinishesUnaided(path_, [&] { AdvanceClock(f.context); }))
+        << "the autosave blocked on " << path_;
 
     EXPECT_EQ(f.screen.CallsOf("FileError"), Expected());
     EXPECT_TRUE(f.screen.CallsOf("ChooseAutosaveFile").empty()) << "the autosave file was already chosen";
@@ -228,7 +242,7 @@ TEST_P(SaveFaults, AFailedAutosaveLetsTheClockFinishItsAdvance) {
 
     // The next due autosave meets the same fault and reports it again; the clock still moves on.
     f.battle.combatant(1).NextAction = 25;
-    AdvanceClock(f.context);
+    EXPECT_TRUE(FinishesUnaided(path_, [&] { AdvanceClock(f.context); }));
     EXPECT_EQ(f.screen.CallsOf("FileError").size(), 2u);
     EXPECT_EQ(f.battle.State.Phase, 25);
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);

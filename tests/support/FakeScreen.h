@@ -45,6 +45,7 @@ public:
     void SelectCombatant(int position) override;
     int SelectedCombatant() const override { return selected; }
     void SetCaption(const std::string& text) override;
+    std::string Caption() const override { return caption; }
     void SetLogMenuEnabled(bool enabled) override { logMenuEnabled = enabled; }
 
     void SetActionLabel(const std::string& text) override { actionLabel = text; }

@@ -1,0 +1,229 @@
+#include "TempFolder.h"
+#include "engine/Battle.h"
+#include "storage/BattleFile.h"
+#include "storage/FileCommands.h"
+#include "support/Fifo.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vesk {
+namespace {
+
+using test::FinishesUnaided;
+using test::Fixture;
+using test::TempFolder;
+using test::WriteBytes;
+
+const std::string kHeaderLine = "\"KorvaTools - VESK - v1.0\"\r\n";
+const std::string kGuardRows =
+    "\"Guard\",0,0,0,0,0,0,0,0,0,0,1,0,\"\",20,20\r\n"
+    "0,0,0,0,0,0,0,0,\"\",\"\",\"\"\r\n";
+
+// Whether reading the first bytes of path fails in the system itself (as /proc/self/mem does:
+// nothing is mapped at address 0).
+bool ReadFailsAtOnce(const char* path) {
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0) return false;
+    char byte = 0;
+    const bool failed = ::read(fd, &byte, 1) < 0;
+    ::close(fd);
+    return failed;
+}
+
+enum class Source { Missing, Folder, Fifo, Device, FailingRead, Empty, OtherFormat };
+
+struct FaultCase {
+    const char* name;
+    Source source;
+    const char* message;  // "opening", "reading" or "format"
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+const FaultCase kFaults[] = {
+    {"Missing", Source::Missing, "opening"},
+    {"Folder", Source::Folder, "opening"},
+    {"Fifo", Source::Fifo, "opening"},
+    {"Device", Source::Device, "opening"},
+    {"FailingRead", Source::FailingRead, "reading"},
+    {"Empty", Source::Empty, "reading"},
+    {"OtherFormat", Source::OtherFormat, "format"},
+};
+
+// What Open and Append must leave as it was when they refuse a file.
+struct Snapshot {
+    std::string file;
+    BattleState state;
+    std::string caption;
+
+    explicit Snapshot(const Fixture& f)
+        : file(BattleFileText(f.battle)), state(f.battle.State), caption(f.screen.caption) {}
+};
+
+void ExpectUnchanged(const Fixture& f, const Snapshot& before) {
+    EXPECT_EQ(BattleFileText(f.battle), before.file);
+    const BattleState& state = f.battle.State;
+    EXPECT_EQ(state.LogText, before.state.LogText);
+    EXPECT_EQ(state.Phase, before.state.Phase);
+    EXPECT_EQ(state.Next_AutoSave, before.state.Next_AutoSave);
+    EXPECT_EQ(state.Last_Bleeding_Phase, before.state.Last_Bleeding_Phase);
+    EXPECT_EQ(state.Acting_Combatant, before.state.Acting_Combatant);
+    EXPECT_EQ(state.LastFilename, before.state.LastFilename);
+    EXPECT_EQ(state.AutosaveFilename, before.state.AutosaveFilename);
+    EXPECT_EQ(f.screen.caption, before.caption);
+    EXPECT_EQ(f.screen.actionLabel, "Guard");
+    EXPECT_TRUE(f.screen.CallsOf("ClearEditor").empty());
+    EXPECT_TRUE(f.screen.CallsOf("RefreshCombatantLists").empty());
+    EXPECT_EQ(f.dice.Used(), 0u);
+}
+
+// A file that cannot be read, is no regular file, or is refused at its header is reported at once,
+// and neither Open nor Append changes anything: not the tables, not the log, not the clock.
+class ReadFaults : public ::testing::TestWithParam<FaultCase> {
+protected:
+    void SetUp() override {
+        f.AddCombatant("Guard");
+        f.AddCombatant("Orc", 12, 25);
+        f.battle.combatant(1).NextAction = 34;
+        f.battle.combatant(2).NextAction = 41;
+        f.AddEvent(45, "Gate opens");
+        f.battle.State.Phase = 30;
+        f.battle.State.Acting_Combatant = 1;
+        f.battle.State.Next_AutoSave = 40;
+        f.battle.State.LastFilename = "/battles/own.txt";
+        f.battle.State.AutosaveFilename = "/battles/auto.txt";
+        f.battle.State.LogText = "\\b 30\\plain\\f2\\fs17 : Guard attacked.\\par ";
+        f.screen.caption = "VESK - own.txt";
+        f.screen.actionLabel = "Guard";
+
+        switch (GetParam().source) {
+            case Source::Missing:
+                path_ = folder_.File("gone.txt");
+                break;
+            case Source::Folder:
+                path_ = folder_.File("battles");
+                std::filesystem::create_directory(path_);
+                break;
+            case Source::Fifo:
+                fifo_.emplace(folder_.File("pipe.txt"));
+                ASSERT_TRUE(fifo_->Made()) << std::strerror(errno);
+                path_ = fifo_->path();
+                break;
+            case Source::Device:
+                path_ = "/dev/null";
+                break;
+            case Source::FailingRead:
+                path_ = "/proc/self/mem";
+                if (!ReadFailsAtOnce(path_.c_str())) GTEST_SKIP() << path_ << " reads here";
+                break;
+            case Source::Empty:
+                path_ = folder_.File("empty.txt");
+                WriteBytes(path_, "");
+                break;
+            case Source::OtherFormat:
+                path_ = folder_.File("letter.txt");
+                WriteBytes(path_, "\"Dear Sir\"\r\n-1,0,1,0\r\n" + kGuardRows);
+                break;
+        }
+    }
+
+    std::vector<std::string> Expected() const {
+        const std::string message = GetParam().message;
+        if (message == "format") return {"RuleBroken: Error: file is of incorrect format. [VESK]"};
+        return {"FileError: Error " + message + (message == "opening" ? " file " : " from file ") + path_ +
+                " [VESK]"};
+    }
+
+    std::vector<std::string> Reports() const {
+        std::vector<std::string> reports = f.screen.CallsOf("FileError");
+        for (const std::string& call : f.screen.CallsOf("RuleBroken")) reports.push_back(call);
+        return reports;
+    }
+
+    Fixture f;
+    TempFolder folder_;
+    std::optional<test::Fifo> fifo_;
+    std::string path_;
+};
+
+TEST_P(ReadFaults, OpenReportsAndChangesNothing) {
+    const Snapshot before(f);
+    f.screen.askAnswers = {true};
+    f.screen.openFileAnswers = {path_};
+    EXPECT_TRUE(FinishesUnaided(path_, [&] { OpenBattle(f.context); })) << "Open blocked on " << path_;
+    EXPECT_EQ(f.screen.CallsOf("Ask").size(), 1u);
+    EXPECT_EQ(Reports(), Expected());
+    ExpectUnchanged(f, before);
+    if (fifo_) {
+        EXPECT_TRUE(fifo_->StillAFifo());
+    }
+}
+
+TEST_P(ReadFaults, AppendReportsAndChangesNothing) {
+    const Snapshot before(f);
+    f.screen.openFileAnswers = {path_};
+    EXPECT_TRUE(FinishesUnaided(path_, [&] { AppendBattle(f.context); })) << "Append blocked on " << path_;
+    EXPECT_EQ(Reports(), Expected());
+    ExpectUnchanged(f, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadFaults, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+// Append reads the whole file before it adds anything: a file that fails after its header adds
+// no combatant, rolls no initiative and leaves the log and the clock alone.
+TEST(AppendFault, AFileThatFailsPartWayAddsNothing) {
+    const std::string orc =
+        "\"Orc\",3,0,0,2,0,1,0,0,0,0,1,0,\"\",20,20\r\n0,0,0,0,0,0,0,0,\"\",\"\",\"\"\r\n";
+    const std::string full = kHeaderLine + "0,0,2,1\r\n" + kGuardRows + orc + "5,\"Wave\"\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"cut in the second combatant", full.substr(0, full.find("\"Orc\"") + 12)},
+        {"cut before the event", full.substr(0, full.find("5,\"Wave\""))},
+        {"unclosed event text", full.substr(0, full.size() - 3)},
+        {"number past 16 bits",
+         kHeaderLine + "0,0,2,1\r\n" + kGuardRows + "\"Orc\",32768" + orc.substr(7) + "5,\"W\"\r\n"},
+        {"more events counted", kHeaderLine + "0,0,2,3\r\n" + kGuardRows + orc + "5,\"Wave\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        Fixture f;
+        f.AddCombatant("Troll");
+        f.battle.combatant(1).NextAction = 35;
+        f.AddEvent(40, "Horn");
+        f.battle.State.Phase = 30;
+        f.battle.State.Acting_Combatant = 1;
+        f.battle.State.LastFilename = "/battles/own.txt";
+        f.battle.State.LogText = "\\b 30\\plain\\f2\\fs17 : Troll waited.\\par ";
+        f.screen.caption = "VESK - own.txt";
+        f.screen.actionLabel = "Guard";
+        const Snapshot before(f);
+        const std::string path = folder.File("cut.txt");
+        WriteBytes(path, c.text);
+        f.screen.openFileAnswers = {path};
+        AppendBattle(f.context);
+        EXPECT_EQ(f.screen.CallsOf("FileError"),
+                  std::vector<std::string>{"FileError: Error reading from file " + path + " [VESK]"});
+        ExpectUnchanged(f, before);
+    }
+}
+
+}  // namespace
+}  // namespace vesk
