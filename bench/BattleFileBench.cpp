@@ -64,7 +64,8 @@ void OpenFullBattle(benchmark::State& state) {
         Battle battle;
         std::string bytes;
         std::string stage;
-        if (!vesk::ReadWholeFile(path, bytes, stage) || vesk::ReadBattle(bytes, battle) != vesk::ReadResult::Read)
+        if (!vesk::ReadWholeFile(path, bytes, stage) ||
+            vesk::ReadBattle(bytes, battle) != vesk::ReadResult::Read)
             state.SkipWithError("the read failed");
         benchmark::DoNotOptimize(battle.CombatantCount);
     }

@@ -1,39 +1,19 @@
 // Feeds arbitrary bytes to the battle-file reader, both as Open and as Append. Whatever the
 // bytes, nothing may crash and the battle must stay consistent; a file that reads must write
 // back to a file that reads to the same battle.
+#include "FuzzSupport.h"
 #include "engine/Battle.h"
 #include "engine/Dice.h"
 #include "storage/BattleFile.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 using vesk::Battle;
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
-
-void RequireConsistent(const Battle& battle) {
-    Require(battle.CombatantCount >= 0 && battle.CombatantCount <= vesk::kMaxRows);
-    Require(battle.EventCount >= 0 && battle.EventCount <= vesk::kMaxRows);
-    for (int row = 1; row <= battle.CombatantCount; ++row) {
-        const vesk::Combatant& c = battle.combatant(row);
-        Require(c.ParryAt >= 0 && c.ParryAt <= battle.CombatantCount);
-        Require(c.LastDefender >= 0 && c.LastDefender <= battle.CombatantCount);
-    }
-    for (int row = battle.CombatantCount + 1; row <= vesk::kMaxRows; ++row) {
-        vesk::Combatant empty;
-        empty.AT = battle.combatant(row).AT;
-        Require(battle.combatant(row) == empty);
-    }
-    for (int row = battle.EventCount + 1; row <= vesk::kMaxRows; ++row)
-        Require(battle.event(row) == vesk::BattleEvent{});
-    Require(battle.State.Phase >= -1);
-}
+using vesk::fuzz::Require;
+using vesk::fuzz::RequireConsistent;
 
 bool SameBattle(const Battle& a, const Battle& b) {
     return a.Combatants == b.Combatants && a.CombatantCount == b.CombatantCount && a.Events == b.Events &&
