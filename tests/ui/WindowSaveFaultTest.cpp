@@ -1,6 +1,7 @@
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "storage/BattleFile.h"
+#include "support/Fifo.h"
 #include "support/ScriptedDice.h"
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
@@ -99,13 +100,16 @@ private slots:
         const QString missing = folder_.filePath("no such folder/battle.txt");
         const QString locked = LockedFile();
         QVERIFY(!locked.isEmpty());
-        for (const QString& path : {missing, locked}) {
+        const Fifo fifo(folder_.filePath("pipe.txt").toStdString());
+        QVERIFY(fifo.Made());
+        for (const QString& path : {missing, locked, QString::fromStdString(fifo.path())}) {
             B().State.LastFilename = path.toStdString();
             window_->UpdateBattleControls();
             const std::string before = BattleFileText(B());
             SeenBox seen;
             AnswerFileError(seen);
-            window_->menus().mnuSave->trigger();
+            QVERIFY2(FinishesUnaided(path.toStdString(), [&] { window_->menus().mnuSave->trigger(); }),
+                     qPrintable("Save blocked on " + path));
             QVERIFY2(seen.seen, qPrintable(path));
             QCOMPARE(seen.icon, QMessageBox::Critical);
             QCOMPARE(seen.title, QString("VESK"));
@@ -116,12 +120,21 @@ private slots:
         }
         QCOMPARE(Contents(locked), kPrevious);
         QVERIFY(!QFile::exists(folder_.filePath("no such folder")));
+        QVERIFY(fifo.StillAFifo());
     }
 
     // Take moves the clock onto a due autosave whose file cannot be written: the error is shown,
     // and after it the clock has still brought up the next actor.
+    void aFailedAutosaveDuringTakeLetsTheClockFinish_data() {
+        QTest::addColumn<bool>("toFifo");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("FIFO") << true;
+    }
     void aFailedAutosaveDuringTakeLetsTheClockFinish() {
-        const QString locked = LockedFile();
+        QFETCH(bool, toFifo);
+        const Fifo fifo(folder_.filePath("auto-pipe.txt").toStdString());
+        QVERIFY(fifo.Made());
+        const QString locked = toFifo ? QString::fromStdString(fifo.path()) : LockedFile();
         QVERIFY(!locked.isEmpty());
         B().Prefs.AutoSave = true;
         B().State.AutosaveFilename = locked.toStdString();
@@ -139,13 +152,18 @@ private slots:
         bar.txtWS->setText("12");
         SeenBox seen;
         AnswerFileError(seen);
-        bar.cmdTake->click();
+        QVERIFY2(FinishesUnaided(locked.toStdString(), [&] { bar.cmdTake->click(); }),
+                 "the autosave blocked");
 
         QVERIFY(seen.seen);
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.title, QString("VESK"));
         QCOMPARE(seen.text, "Error opening file " + locked);
-        QCOMPARE(Contents(locked), kPrevious);
+        if (toFifo) {
+            QVERIFY(fifo.StillAFifo());
+        } else {
+            QCOMPARE(Contents(locked), kPrevious);
+        }
         QCOMPARE(B().State.Phase, 15);
         QCOMPARE(B().State.Acting_Combatant, std::int16_t{2});
         QCOMPARE(B().State.Next_AutoSave, 20);
