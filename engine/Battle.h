@@ -17,6 +17,11 @@ struct BattleState {
     bool LoadingFields = false;
     std::int16_t SelectedIndex = 0;
     std::string LastFilename;
+    // Whether LastFilename is this battle's own file (opened from it or saved into it), and not
+    // only the file remembered from an earlier battle or an earlier run.
+    bool HasOwnFile = false;
+    // The battle-file text of the battle as it was last opened or saved; empty before that.
+    std::string SavedFileText;
     std::string AutosaveFilename;
     std::string LogText;
 };

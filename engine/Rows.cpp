@@ -99,6 +99,9 @@ void ResetBattle(Context& context) {
     battle.State.Phase = -1;
     battle.State.Next_AutoSave = 0;
     battle.State.Last_Bleeding_Phase = 0;
+    // The file name stays remembered, but the emptied battle is no longer that file's.
+    battle.State.HasOwnFile = false;
+    battle.State.SavedFileText.clear();
     context.screen.SetCaption(kTitle);
 }
 

@@ -17,9 +17,16 @@ namespace vesk {
 namespace {
 
 const std::string kWrongFormat = "Error: file is of incorrect format.";
+const std::string kSaveBeforeExit = "The battle has changed since it was last saved. Save it before exiting?";
 
 bool HasData(const Battle& battle) {
     return battle.CombatantCount > 0 || battle.EventCount > 0;
+}
+
+// The battle is now the file LastFilename holds: Save writes there, and Exit compares with it.
+void KeepAsOwnFile(Battle& battle) {
+    battle.State.HasOwnFile = true;
+    battle.State.SavedFileText = BattleFileText(battle);
 }
 
 std::optional<std::string> ChooseFile(Context& context, const std::string& title) {
@@ -85,6 +92,7 @@ void LoadFile(Context& context, const std::string& path, bool cleared) {
         return;
     }
     battle.State.LastFilename = path;
+    KeepAsOwnFile(battle);
     screen.SetCaption("VESK - " + FileTitle(path));
     ShowTables(context);
     AdvanceClock(context);
@@ -133,20 +141,54 @@ void AppendBattle(Context& context) {
         ShowTables(context);
         return;
     }
-    screen.SetCaption("VESK - " + battle.State.LastFilename);
+    screen.SetCaption(battle.State.HasOwnFile ? "VESK - " + battle.State.LastFilename : kTitle);
     ShowTables(context);
 }
 
-void SaveCurrent(Context& context) {
-    SaveBattle(context, context.battle.State.LastFilename);
+namespace {
+
+bool SaveOwnFile(Context& context) {
+    Battle& battle = context.battle;
+    if (!SaveBattle(context, battle.State.LastFilename)) return false;
+    KeepAsOwnFile(battle);
+    context.screen.SetCaption(BattleCaption(battle));
+    return true;
 }
 
-void SaveBattleAs(Context& context) {
+// Only what the file holds counts: the log never reaches it, so saving would not keep it.
+bool ChangedSinceSaved(const Battle& battle) {
+    return HasData(battle) && BattleFileText(battle) != battle.State.SavedFileText;
+}
+
+}  // namespace
+
+bool SaveCurrent(Context& context) {
+    // The remembered name may be yesterday's battle: it is only proposed, never written unasked.
+    if (!context.battle.State.HasOwnFile) return SaveBattleAs(context);
+    return SaveOwnFile(context);
+}
+
+bool SaveBattleAs(Context& context) {
     BattleState& state = context.battle.State;
     const auto path = context.screen.ChooseSaveFile("Save combat as", state.LastFilename);
-    if (!path || path->empty()) return;
+    if (!path || path->empty()) return false;
     state.LastFilename = *path;
-    SaveBattle(context, *path);
+    // Until the battle is in it, the new name is only proposed again by the next Save.
+    state.HasOwnFile = false;
+    return SaveOwnFile(context);
+}
+
+bool ConfirmExit(Context& context) {
+    if (!ChangedSinceSaved(context.battle)) return true;
+    switch (context.screen.AskYesNoCancel(kSaveBeforeExit, kTitle)) {
+        case Answer::Yes:
+            return SaveCurrent(context);
+        case Answer::No:
+            return true;
+        case Answer::Cancel:
+            break;
+    }
+    return false;
 }
 
 }  // namespace vesk

@@ -96,6 +96,22 @@ bool QtScreen::Ask(const std::string& text, const std::string& title) {
     return box.exec() == QMessageBox::Yes;
 }
 
+Answer QtScreen::AskYesNoCancel(const std::string& text, const std::string& title) {
+    QMessageBox box(QMessageBox::Question, Q(title), Q(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
 std::optional<std::string> QtScreen::InputBox(const std::string& prompt, const std::string& title,
                                               const std::string& defaultText) {
     QInputDialog dialog(DialogParent());

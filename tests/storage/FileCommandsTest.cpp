@@ -196,6 +196,7 @@ TEST_F(FileCommands, AppendMakesNamesUniqueAndShiftsReferences) {
     for (const char* name : {"Orc", "Orc 1", "Troll", "Elf", "Dwarf"}) f.AddCombatant(name);
     f.battle.combatant(1).ParryAt = 3;
     f.battle.State.LastFilename = "/battles/own.txt";
+    f.battle.State.HasOwnFile = true;
     const std::string path = FileOf("more.txt", [](Fixture& s) {
         s.AddCombatant("Orc");
         s.AddCombatant("Orc 1");
@@ -304,6 +305,7 @@ TEST_F(FileCommands, AppendStopsAtAHundredRowsAndDropsTheRest) {
 TEST_F(FileCommands, AFailedAppendKeepsWhatWasReadAndTheBattlesFile) {
     f.AddCombatant("Guard");
     f.battle.State.LastFilename = "/battles/own.txt";
+    f.battle.State.HasOwnFile = true;
     const std::string full = [] {
         Fixture s;
         s.AddCombatant("First");
@@ -361,6 +363,7 @@ TEST_F(FileCommands, TheAutosaveAsksForItsFileOnceAndWritesAnOrdinaryBattleFile)
     f.battle.State.Phase = 0;
     f.battle.State.Next_AutoSave = 10;
     f.battle.State.LastFilename = "/battles/own.txt";
+    f.battle.State.HasOwnFile = true;
     const std::string autosave = folder.File("auto.txt");
     f.screen.autosaveAnswers = {std::nullopt, autosave};
 

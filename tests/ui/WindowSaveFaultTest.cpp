@@ -101,6 +101,7 @@ private slots:
         QVERIFY(!locked.isEmpty());
         for (const QString& path : {missing, locked}) {
             B().State.LastFilename = path.toStdString();
+            B().State.HasOwnFile = true;
             window_->UpdateBattleControls();
             const std::string before = BattleFileText(B());
             SeenBox seen;
@@ -126,6 +127,7 @@ private slots:
         B().Prefs.AutoSave = true;
         B().State.AutosaveFilename = locked.toStdString();
         B().State.LastFilename = folder_.filePath("own.txt").toStdString();
+        B().State.HasOwnFile = true;
         B().State.Phase = 0;
         B().State.Last_Bleeding_Phase = 0;
         B().State.Next_AutoSave = 10;
