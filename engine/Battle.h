@@ -47,6 +47,12 @@ struct Battle {
     BattleEvent& event(int row) { return Events.at(static_cast<std::size_t>(row)); }
     const BattleEvent& event(int row) const { return Events.at(static_cast<std::size_t>(row)); }
     bool running() const { return State.Phase != -1; }
+    // The row of the combatant who acts now; 0 when no combatant acts (between battles, at an
+    // upkeep or an event, or when the row has gone since the clock chose it).
+    int actingRow() const {
+        const int row = State.Acting_Combatant;
+        return running() && row > 0 && row <= CombatantCount ? row : 0;
+    }
 };
 
 }  // namespace vesk

@@ -78,6 +78,8 @@ public:
     void CloseDialogs();
 
 private:
+    // Brings the battle bar up to date before a message box or the input box is shown.
+    void BeforeModal();
     QWidget* DialogParent();
 
     MainWindow& window_;
