@@ -6,6 +6,7 @@
 #include "engine/Context.h"
 #include "engine/EffectList.h"
 #include "engine/Numbers.h"
+#include "engine/Schedule.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "reports/Log.h"
@@ -39,7 +40,7 @@ std::string ApplyAttackerBonus(Context& context, int attacker, const DamageEntry
     const Value amount = Read(entry, DamageBox::AttackerAmount);
     if (attacker < 1 || attacker > context.battle.CombatantCount || rounds.number == 0 || amount.number == 0)
         return "";
-    AddBonusPenalty(context.battle, attacker, rounds.number, amount.number);
+    GiveAttackerBonus(context.battle, attacker, rounds.number, amount.number);
     return "attacker at " + amount.text + " for " + rounds.text + " action" + Plural(rounds.number, "s");
 }
 

@@ -4,8 +4,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vesk {
+
+// An attacker bonus given to a combatant during its own action.
+struct FreshBonus {
+    int row = 0;
+    long long rounds = 0;
+    long long amount = 0;
+};
 
 // The battle-wide state. Phases are plain ints so that sums and comparisons never wrap.
 struct BattleState {
@@ -24,6 +32,10 @@ struct BattleState {
     std::string SavedFileText;
     std::string AutosaveFilename;
     std::string LogText;
+    // Attacker bonuses given to combatants while they acted, until their actions end. They count
+    // from the next action, so the rescheduling that ends the action leaves them out. Not part of
+    // the battle file: a battle opened again counts them as any other entry.
+    std::vector<FreshBonus> FreshBonuses;
 };
 
 // The three preferences of the Preferences menu; on at every start and never stored.
