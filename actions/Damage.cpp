@@ -125,8 +125,9 @@ std::string ApplyDamage(Context& context, int target, int attacker, const Damage
 void DamageFromMainWindow(Context& context) {
     Battle& battle = context.battle;
     if (battle.CombatantCount < 1) return;
-    const int acting = battle.State.Acting_Combatant;
-    const bool attackerEnabled = acting >= 1 && acting <= battle.CombatantCount;
+    // Between battles nobody acts, whatever row the last battle left in Acting_Combatant.
+    const int acting = battle.actingRow();
+    const bool attackerEnabled = acting != 0;
     DamageForm form(context.screen, Names(battle), context.screen.SelectedCombatant(), attackerEnabled);
     if (!context.screen.DamageDialog(form) || form.Cancelled() || form.TargetPosition() < 0) return;
 
