@@ -54,6 +54,8 @@ MoveDialog::MoveDialog(QWidget* parent) : QDialog(parent) {
     cmbPace->setObjectName("cmbPace");
     cmbPace->setEditable(true);
     cmbPace->setInsertPolicy(QComboBox::NoInsert);
+    // The pace stands as typed: completion would make a typed "1." into 1.5.
+    cmbPace->setCompleter(nullptr);
     cmbPace->addItems({"1", "1.5", "2", "3", "4", "5"});
     cmbPace->setFixedWidth(Twips(*cmbPace, 855));
     // The keyboard's keys reach the combo box, which hands them to its line edit directly, so the
