@@ -543,6 +543,37 @@ private slots:
         QCOMPARE(f.screen.CallsOf("Ask").size(), std::size_t{1});
     }
 
+    // A phase typed beyond 32767 is stored as 32767, and the list shows what is stored, also
+    // while the description is typed after it.
+    void EventsListShowsAClampedPhaseAsStored() {
+        FlowFixture f;
+        f.battle.EventCount = 2;
+        f.battle.event(1) = BattleEvent{10, "Horn"};
+        f.battle.event(2) = BattleEvent{40, "Rain"};
+        bool seen = false;
+        Play(
+            [&](QDialog* dialog) {
+                auto* list = Find<QListWidget>(dialog, "lisEvents");
+                auto* phase = Find<QLineEdit>(dialog, "txtPhase");
+                phase->setFocus(Qt::TabFocusReason);
+                phase->selectAll();
+                QTest::keyClicks(phase, "40000");
+                QCOMPARE(f.battle.event(2).Phase, std::int16_t{32767});
+                QCOMPARE(list->currentRow(), 1);
+                QCOMPARE(list->item(1)->text(), QStringLiteral("32767: Horn"));
+                auto* description = Find<QLineEdit>(dialog, "txtDescription");
+                description->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(description, Qt::Key_End);
+                QTest::keyClicks(description, "s");
+                QCOMPARE(list->item(1)->text(), QStringLiteral("32767: Horns"));
+                Find<QPushButton>(dialog, "cmdClose")->click();
+            },
+            &seen);
+        EditEvents(f.context);
+        QVERIFY(seen);
+        QCOMPARE(f.battle.event(2), (BattleEvent{32767, "Horns"}));
+    }
+
     void EventsWithoutEventsGreysTheBoxes() {
         FlowFixture f;
         bool seen = false;
