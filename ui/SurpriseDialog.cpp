@@ -42,6 +42,7 @@ SurpriseDialog::SurpriseDialog(QWidget* parent) : QDialog(parent) {
     cmbSurprise->setInsertPolicy(QComboBox::NoInsert);
     // Completion would turn a typed "1" into 10 and pick it; only a pick from the list is stored.
     cmbSurprise->setCompleter(nullptr);
+    cmbSurprise->setMinimumWidth(NumberBoxWidth(*cmbSurprise));
     for (int surprise : SurpriseForm::SurpriseChoices()) cmbSurprise->addItem(QString::number(surprise));
     lblSurprise->setBuddy(cmbSurprise);
     lblSaves = new QLabel("Saves", fraSurprise);

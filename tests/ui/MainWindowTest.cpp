@@ -605,7 +605,7 @@ private slots:
 
         for (QLabel* label : W().findChildren<QLabel*>()) {
             if (label->text().isEmpty() || !label->isVisibleTo(&W())) continue;
-            if (label == Bar().lblAction || label == Bar().lblStatus) continue;  // cut on purpose
+            if (label == Bar().lblAction || label == Bar().lblStatus) continue;  // elided on purpose
             QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
                      qPrintable(label->objectName() + " " + label->text()));
         }
