@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -156,6 +157,12 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     for (QWidget* field : Fields()) field->setEnabled(false);
 
     connect(lisCombatants, &QListWidget::currentRowChanged, this, [this]() { ShowCombatant(); });
+    // The highlight always marks the combatant in the editor, whom Delete and the editor act on:
+    // a click on empty space or a Ctrl+click must not take it away.
+    connect(lisCombatants->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {
+        QListWidgetItem* current = lisCombatants->currentItem();
+        if (current != nullptr && !current->isSelected()) current->setSelected(true);
+    });
     for (QLineEdit* box : {txtName, txtHeal, txtClot}) box->installEventFilter(this);
     BuildLayout();
 }

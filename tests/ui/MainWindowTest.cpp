@@ -5,6 +5,7 @@
 #include "ui/DialogSupport.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
+#include "ui/support/DialogAnswers.h"
 #include "ui/support/ModalHelper.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -325,6 +327,39 @@ private slots:
         QCOMPARE(E().prgHp->value(), 30);
         QCOMPARE(E().lblHpStatus->text(), QString());
         QCOMPARE(E().lblCombStatus->text(), QString());
+    }
+
+    // The highlight always marks the combatant in the editor, which Delete asks about: a click
+    // on empty space in the list, or a Ctrl+click on the highlighted name, does not take it away.
+    void theListAlwaysShowsWhoIsInTheEditor() {
+        AddCombatants(2);
+        E().SelectCombatant(0);
+        E().txtName->selectAll();
+        test::TypeKeys(*E().txtName, "Grûk");
+        QListWidget& list = *E().lisCombatants;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(0)).center());
+        QCOMPARE(list.currentRow(), 0);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, list.viewport()->height() - 5));
+        QCOMPARE(list.currentRow(), 0);
+        QVERIFY(list.item(0)->isSelected());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list.visualItemRect(list.item(0)).center());
+        QVERIFY(list.item(0)->isSelected());
+        QCOMPARE(list.selectedItems().size(), 1);
+        QCOMPARE(E().txtName->text(), QString("Grûk"));
+
+        QString question;
+        bool highlighted = false;
+        test::AnswerNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            question = box->text();
+            highlighted = list.item(0)->isSelected();
+            box->button(QMessageBox::No)->click();
+        });
+        QTest::mouseClick(E().cmdDelete, Qt::LeftButton);
+        QCOMPARE(question, QString("Really delete Grûk?"));
+        QVERIFY(highlighted);
     }
 
     void renamingRenamesBothLists() {
