@@ -329,6 +329,32 @@ private slots:
         QCOMPARE(E().lblCombStatus->text(), QString());
     }
 
+    // Typed as the game master types it, a new maximum moves the bar, the hits penalty and the
+    // status box at once, keystroke by keystroke.
+    void typingTheMaximumUpdatesTheBarThePenaltyAndTheStatus() {
+        AddCombatants(1);
+        B().combatant(1).CurHp = 20;
+        B().combatant(1).OptHp = 20;
+        E().SelectCombatant(0);
+        E().txtOptHp->setFocus(Qt::TabFocusReason);
+        E().txtOptHp->selectAll();
+        QTest::keyClicks(E().txtOptHp, "3");
+        QCOMPARE(E().prgHp->maximum(), 20);
+        QCOMPARE(E().prgHp->value(), 20);
+        QCOMPARE(E().lblHpStatus->text(), QString());
+        QTest::keyClicks(E().txtOptHp, "5");
+        QCOMPARE(B().combatant(1).OptHp, std::int16_t{35});
+        QCOMPARE(E().prgHp->maximum(), 35);
+        QCOMPARE(E().lblHpStatus->text(), QString("-10"));
+        QCOMPARE(E().lblCombStatus->text(), QString("action is at -10"));
+        QTest::keyClick(E().txtOptHp, Qt::Key_Backspace);
+        QTest::keyClicks(E().txtOptHp, "90");
+        QCOMPARE(E().prgHp->maximum(), 390);
+        QCOMPARE(E().prgHp->value(), 20);
+        QCOMPARE(E().lblHpStatus->text(), QString("-30"));
+        QCOMPARE(E().lblCombStatus->text(), QString("action is at -30"));
+    }
+
     // The highlight always marks the combatant in the editor, which Delete asks about: a click
     // on empty space in the list, or a Ctrl+click on the highlighted name, does not take it away.
     void theListAlwaysShowsWhoIsInTheEditor() {
