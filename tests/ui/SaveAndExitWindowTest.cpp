@@ -6,6 +6,7 @@
 #include "ui/MainWindow.h"
 #include "ui/QtSettingsStore.h"
 #include "ui/support/DialogAnswers.h"
+#include "ui/support/Files.h"
 #include "ui/support/ModalHelper.h"
 
 #include <QAction>
@@ -23,15 +24,6 @@
 #include <memory>
 
 namespace vesk::test {
-
-namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
 
 class SaveAndExitWindowTest : public QObject {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
+#include "ui/support/Files.h"
 #include "ui/support/ModalHelper.h"
 
 #include <QAction>
@@ -41,12 +42,6 @@ void AnswerFileError(SeenBox& seen) {
         seen = {true, box->icon(), box->windowTitle(), box->text()};
         box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->click() : box->reject();
     });
-}
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
 }
 
 }  // namespace
