@@ -114,6 +114,18 @@ TEST_F(SaveAndExit, AFailedSaveAsMakesNoFileTheBattlesOwn) {
     EXPECT_EQ(f.screen.CallsOf("ChooseSaveFile").back(), "ChooseSaveFile: Save combat as '" + missing + "'");
 }
 
+// Append names the battle's own file in the caption; a battle without one names none, even with
+// a file name remembered from yesterday.
+TEST_F(SaveAndExit, AppendNamesNoFileForABattleWithoutItsOwn) {
+    const std::string yesterday = Yesterday(folder);
+    f.battle.State.LastFilename = yesterday;
+    f.AddCombatant("Orc");
+    f.screen.openFileAnswers = {yesterday};
+    AppendBattle(f.context);
+    EXPECT_EQ(f.battle.CombatantCount, 2);
+    EXPECT_EQ(f.screen.caption, "VESK");
+}
+
 TEST(Exit, AsksOnlyWhenWhatTheFileHoldsHasChanged) {
     const std::string kQuestion =
         "AskYesNoCancel: The battle has changed since it was last saved. Save it before exiting? [VESK]";
