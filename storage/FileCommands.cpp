@@ -23,12 +23,6 @@ bool HasData(const Battle& battle) {
     return battle.CombatantCount > 0 || battle.EventCount > 0;
 }
 
-// The battle is now the file LastFilename holds: Save writes there, and Exit compares with it.
-void KeepAsOwnFile(Battle& battle) {
-    battle.State.HasOwnFile = true;
-    battle.State.SavedFileText = BattleFileText(battle);
-}
-
 std::optional<std::string> ChooseFile(Context& context, const std::string& title) {
     auto path = context.screen.ChooseOpenFile(title, context.battle.State.LastFilename);
     if (!path || path->empty()) return std::nullopt;
@@ -92,10 +86,12 @@ void LoadFile(Context& context, const std::string& path, bool cleared) {
         return;
     }
     battle.State.LastFilename = path;
-    KeepAsOwnFile(battle);
+    battle.State.HasOwnFile = true;
     screen.SetCaption("VESK - " + FileTitle(path));
     ShowTables(context);
     AdvanceClock(context);
+    // Exit compares with the battle as it stands once the clock has chosen who acts.
+    battle.State.SavedFileText = BattleFileText(battle);
     screen.UpdateBattleControls();
 }
 
@@ -147,11 +143,14 @@ void AppendBattle(Context& context) {
 
 namespace {
 
+// Writes LastFilename, which then is the battle's own file: Save writes there, Exit compares
+// with what it holds.
 bool SaveOwnFile(Context& context) {
-    Battle& battle = context.battle;
-    if (!SaveBattle(context, battle.State.LastFilename)) return false;
-    KeepAsOwnFile(battle);
-    context.screen.SetCaption(BattleCaption(battle));
+    BattleState& state = context.battle.State;
+    if (!SaveBattle(context, state.LastFilename)) return false;
+    state.HasOwnFile = true;
+    state.SavedFileText = BattleFileText(context.battle);
+    context.screen.SetCaption(BattleCaption(context.battle));
     return true;
 }
 

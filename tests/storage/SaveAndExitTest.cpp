@@ -139,6 +139,19 @@ TEST(Exit, AsksOnlyWhenWhatTheFileHoldsHasChanged) {
         {"a roster never saved", [](Fixture& f, const TempFolder&) { f.AddCombatant("Orc"); }, true},
         {"a battle just opened", [](Fixture& f, const TempFolder& folder) { Open(f, Yesterday(folder)); },
          false},
+        // Opening lets the clock choose who acts, which may move it on: that is no change.
+        {"a running battle just opened",
+         [](Fixture& f, const TempFolder& folder) {
+             Fixture saved;
+             saved.AddCombatant("Orc");
+             saved.battle.combatant(1).NextAction = 40;
+             saved.battle.State.Phase = 37;
+             WriteBytes(folder.File("fight.txt"), BattleFileText(saved.battle));
+             f.battle.Prefs.AutoSave = false;
+             Open(f, folder.File("fight.txt"));
+             ASSERT_EQ(f.battle.State.Phase, 40);
+         },
+         false},
         {"an opened battle with a change",
          [](Fixture& f, const TempFolder& folder) {
              Open(f, Yesterday(folder));
