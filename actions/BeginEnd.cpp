@@ -68,6 +68,7 @@ void BeginBattle(Context& context) {
     state.Next_AutoSave = 10;
     state.AutosaveFilename.clear();
     state.Acting_Combatant = 0;
+    state.FreshBonuses.clear();
     context.screen.SetActionLabel("Combat Initiation Action");
     context.screen.SetStatusLabel("");
     context.screen.UpdateBattleControls();

@@ -6,6 +6,7 @@
 #include "engine/Context.h"
 #include "engine/EffectList.h"
 #include "engine/Numbers.h"
+#include "engine/Schedule.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "reports/Log.h"
@@ -39,7 +40,7 @@ std::string ApplyAttackerBonus(Context& context, int attacker, const DamageEntry
     const Value amount = Read(entry, DamageBox::AttackerAmount);
     if (attacker < 1 || attacker > context.battle.CombatantCount || rounds.number == 0 || amount.number == 0)
         return "";
-    AddBonusPenalty(context.battle, attacker, rounds.number, amount.number);
+    GiveAttackerBonus(context.battle, attacker, rounds.number, amount.number);
     return "attacker at " + amount.text + " for " + rounds.text + " action" + Plural(rounds.number, "s");
 }
 
@@ -124,8 +125,9 @@ std::string ApplyDamage(Context& context, int target, int attacker, const Damage
 void DamageFromMainWindow(Context& context) {
     Battle& battle = context.battle;
     if (battle.CombatantCount < 1) return;
-    const int acting = battle.State.Acting_Combatant;
-    const bool attackerEnabled = acting >= 1 && acting <= battle.CombatantCount;
+    // Between battles nobody acts, whatever row the last battle left in Acting_Combatant.
+    const int acting = battle.actingRow();
+    const bool attackerEnabled = acting != 0;
     DamageForm form(context.screen, Names(battle), context.screen.SelectedCombatant(), attackerEnabled);
     if (!context.screen.DamageDialog(form) || form.Cancelled() || form.TargetPosition() < 0) return;
 

@@ -18,7 +18,10 @@ bool EventsForm::NewEnabled() const {
 }
 
 std::string EventsForm::EntryFromBoxes() const {
-    return phaseText_ + ": " + descriptionText_;
+    // A phase typed beyond the 16-bit range is stored clamped: the list shows the stored one.
+    const std::int16_t stored = ReadInt16(phaseText_);
+    const bool clamped = RoundHalfEven(LeadingNumber(phaseText_)) != stored;
+    return (clamped ? Decimal(stored) : phaseText_) + ": " + descriptionText_;
 }
 
 void EventsForm::Activate() {

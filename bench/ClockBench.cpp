@@ -36,6 +36,7 @@ public:
     void RuleBroken(const std::string&, const std::string&) override {}
     void FileError(const std::string&, const std::string&) override {}
     bool Ask(const std::string&, const std::string&) override { return false; }
+    Answer AskYesNoCancel(const std::string&, const std::string&) override { return Answer::Cancel; }
     std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }

@@ -4,8 +4,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vesk {
+
+// An attacker bonus given to a combatant during its own action.
+struct FreshBonus {
+    int row = 0;
+    long long rounds = 0;
+    long long amount = 0;
+};
 
 // The battle-wide state. Phases are plain ints so that sums and comparisons never wrap.
 struct BattleState {
@@ -17,8 +25,17 @@ struct BattleState {
     bool LoadingFields = false;
     std::int16_t SelectedIndex = 0;
     std::string LastFilename;
+    // Whether LastFilename is this battle's own file (opened from it or saved into it), and not
+    // only the file remembered from an earlier battle or an earlier run.
+    bool HasOwnFile = false;
+    // The battle-file text of the battle as it was last opened or saved; empty before that.
+    std::string SavedFileText;
     std::string AutosaveFilename;
     std::string LogText;
+    // Attacker bonuses given to combatants while they acted, until their actions end. They count
+    // from the next action, so the rescheduling that ends the action leaves them out. Not part of
+    // the battle file: a battle opened again counts them as any other entry.
+    std::vector<FreshBonus> FreshBonuses;
 };
 
 // The three preferences of the Preferences menu; on at every start and never stored.
@@ -42,6 +59,12 @@ struct Battle {
     BattleEvent& event(int row) { return Events.at(static_cast<std::size_t>(row)); }
     const BattleEvent& event(int row) const { return Events.at(static_cast<std::size_t>(row)); }
     bool running() const { return State.Phase != -1; }
+    // The row of the combatant who acts now; 0 when no combatant acts (between battles, at an
+    // upkeep or an event, or when the row has gone since the clock chose it).
+    int actingRow() const {
+        const int row = State.Acting_Combatant;
+        return running() && row > 0 && row <= CombatantCount ? row : 0;
+    }
 };
 
 }  // namespace vesk

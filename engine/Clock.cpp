@@ -158,11 +158,19 @@ void AdvanceClock(Context& context) {
     state.Phase = best < 0 ? 0 : best;
     state.Acting_Combatant = who;
 
-    Autosave(context);
+    // The bar shows the new action first, so that it is up to date behind the autosave's dialog
+    // and messages.
     ShowCurrentAction(context, event);
+    Autosave(context);
 
     if (state.Phase > state.Last_Bleeding_Phase && state.Phase % kRound == 0) RunUpkeep(context);
     screen.UpdateBattleControls();
+}
+
+void RefreshBattleBar(Context& context) {
+    if (const int actor = context.battle.actingRow())
+        context.screen.SetStatusLabel(CombatantStatus(context.battle, actor));
+    context.screen.UpdateBattleControls();
 }
 
 void Refresh(Context& context) {

@@ -9,6 +9,10 @@ struct Context;
 // bar, runs the upkeep at a new multiple of 50 and refreshes the command states.
 void AdvanceClock(Context& context);
 
+// Shows the battle bar as the battle now is: the acting combatant's status and the commands it
+// allows. For whatever changed the records without moving the clock.
+void RefreshBattleBar(Context& context);
+
 // The Refresh command: re-evaluates who acts after hand edits.
 void Refresh(Context& context);
 

@@ -39,6 +39,11 @@ void DeleteCombatant(Battle& battle, int row) {
         else if (c.LastDefender > row)
             --c.LastDefender;
     }
+    // The notes of fresh bonuses hold row numbers too.
+    auto& fresh = battle.State.FreshBonuses;
+    std::erase_if(fresh, [row](const FreshBonus& bonus) { return bonus.row == row; });
+    for (FreshBonus& bonus : fresh)
+        if (bonus.row > row) --bonus.row;
     --battle.CombatantCount;
     for (int i = row; i <= battle.CombatantCount; ++i) CopyCombatant(battle, i, i + 1);
     ClearCombatant(battle, battle.CombatantCount + 1);
@@ -99,6 +104,10 @@ void ResetBattle(Context& context) {
     battle.State.Phase = -1;
     battle.State.Next_AutoSave = 0;
     battle.State.Last_Bleeding_Phase = 0;
+    // The file name stays remembered, but the emptied battle is no longer that file's.
+    battle.State.HasOwnFile = false;
+    battle.State.SavedFileText.clear();
+    battle.State.FreshBonuses.clear();
     context.screen.SetCaption(kTitle);
 }
 

@@ -25,6 +25,9 @@ struct MassHealChoice {
     bool saves = true;
 };
 
+// The answer to a question with Yes, No and Cancel.
+enum class Answer { Yes, No, Cancel };
+
 class SurpriseForm;
 class InterruptForm;
 class MoveForm;
@@ -67,6 +70,8 @@ public:
     virtual void FileError(const std::string& text, const std::string& title) = 0;   // critical icon
     // Yes and No with a question icon; true only for Yes.
     virtual bool Ask(const std::string& text, const std::string& title) = 0;
+    // Yes, No and Cancel with a question icon.
+    virtual Answer AskYesNoCancel(const std::string& text, const std::string& title) = 0;
     // The input box; std::nullopt on Cancel.
     virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                                 const std::string& defaultText) = 0;

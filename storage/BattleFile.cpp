@@ -148,18 +148,20 @@ std::string BattleFileText(const Battle& battle) {
     return out;
 }
 
-void SaveBattle(Context& context, const std::string& path) {
+bool SaveBattle(Context& context, const std::string& path) {
     Screen& screen = context.screen;
     screen.SetCaption("Saving into file '" + path + "'...");
     std::string stage;
-    if (!WriteWholeFile(path, BattleFileText(context.battle), stage))
-        screen.FileError("Error" + stage + " " + path, kTitle);
+    const bool written = WriteWholeFile(path, BattleFileText(context.battle), stage);
+    if (!written) screen.FileError("Error" + stage + " " + path, kTitle);
     // Even after an autosave the caption names the battle's own file.
     screen.SetCaption(BattleCaption(context.battle));
+    return written;
 }
 
 std::string BattleCaption(const Battle& battle) {
-    return battle.State.LastFilename.empty() ? kTitle : "VESK - " + FileTitle(battle.State.LastFilename);
+    const BattleState& state = battle.State;
+    return state.HasOwnFile ? "VESK - " + FileTitle(state.LastFilename) : kTitle;
 }
 
 }  // namespace vesk

@@ -24,7 +24,8 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
 
 // Writes the battle to path through a temporary file in the same folder, so that a failed save
 // never damages the file that was there. Reports its own failures; shows the stage in the caption.
-void SaveBattle(Context& context, const std::string& path);
+// Returns whether the battle is in the file.
+bool SaveBattle(Context& context, const std::string& path);
 
 // "VESK - " and the title of the battle's own file, or "VESK" while it has none.
 std::string BattleCaption(const Battle& battle);

@@ -16,6 +16,7 @@ namespace vesk {
 namespace {
 
 const std::string kWrongFormat = "Error: file is of incorrect format.";
+const std::string kSaveBeforeExit = "The battle has changed since it was last saved. Save it before exiting?";
 
 bool HasData(const Battle& battle) {
     return battle.CombatantCount > 0 || battle.EventCount > 0;
@@ -98,9 +99,12 @@ void LoadFile(Context& context, const std::string& path, bool asked) {
         return;
     }
     battle.State.LastFilename = path;
+    battle.State.HasOwnFile = true;
     screen.SetCaption("VESK - " + FileTitle(path));
     ShowTables(context);
     AdvanceClock(context);
+    // Exit compares with the battle as it stands once the clock has chosen who acts.
+    battle.State.SavedFileText = BattleFileText(battle);
     screen.UpdateBattleControls();
 }
 
@@ -141,20 +145,57 @@ void AppendBattle(Context& context) {
         screen.SetCaption(caption);
         return;
     }
-    screen.SetCaption("VESK - " + battle.State.LastFilename);
+    screen.SetCaption(battle.State.HasOwnFile ? "VESK - " + battle.State.LastFilename : kTitle);
     ShowTables(context);
 }
 
-void SaveCurrent(Context& context) {
-    SaveBattle(context, context.battle.State.LastFilename);
+namespace {
+
+// Writes LastFilename, which then is the battle's own file: Save writes there, Exit compares
+// with what it holds.
+bool SaveOwnFile(Context& context) {
+    BattleState& state = context.battle.State;
+    if (!SaveBattle(context, state.LastFilename)) return false;
+    state.HasOwnFile = true;
+    state.SavedFileText = BattleFileText(context.battle);
+    context.screen.SetCaption(BattleCaption(context.battle));
+    return true;
 }
 
-void SaveBattleAs(Context& context) {
+// Only what the file holds counts: the log never reaches it, so saving would not keep it.
+bool ChangedSinceSaved(const Battle& battle) {
+    return HasData(battle) && BattleFileText(battle) != battle.State.SavedFileText;
+}
+
+}  // namespace
+
+bool SaveCurrent(Context& context) {
+    // The remembered name may be yesterday's battle: it is only proposed, never written unasked.
+    if (!context.battle.State.HasOwnFile) return SaveBattleAs(context);
+    return SaveOwnFile(context);
+}
+
+bool SaveBattleAs(Context& context) {
     BattleState& state = context.battle.State;
     const auto path = context.screen.ChooseSaveFile("Save combat as", state.LastFilename);
-    if (!path || path->empty()) return;
+    if (!path || path->empty()) return false;
     state.LastFilename = *path;
-    SaveBattle(context, *path);
+    // Until the battle is in it, the new name is only proposed again by the next Save.
+    state.HasOwnFile = false;
+    return SaveOwnFile(context);
+}
+
+bool ConfirmExit(Context& context) {
+    if (!ChangedSinceSaved(context.battle)) return true;
+    switch (context.screen.AskYesNoCancel(kSaveBeforeExit, kTitle)) {
+        case Answer::Yes:
+            return SaveCurrent(context);
+        case Answer::No:
+            return true;
+        case Answer::Cancel:
+            break;
+    }
+    return false;
 }
 
 }  // namespace vesk

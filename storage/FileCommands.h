@@ -10,9 +10,16 @@ struct Context;
 void OpenBattle(Context& context);
 // Adds a file's combatants and events to the battle; on an empty battle it is Open.
 void AppendBattle(Context& context);
-// Writes the battle to its own file, LastFilename.
-void SaveCurrent(Context& context);
-// Asks for a file, makes it the battle's own file and writes the battle to it.
-void SaveBattleAs(Context& context);
+// Writes the battle to its own file, LastFilename; a battle without a file of its own is saved
+// as Save As does. Returns whether the battle is now in its file.
+bool SaveCurrent(Context& context);
+// Asks for a file (proposing LastFilename), makes it the battle's own file and writes the battle
+// to it. Returns false when the dialog was cancelled or the save failed.
+bool SaveBattleAs(Context& context);
+
+// Exit: a battle changed since it was last opened or saved is offered for saving first, with Yes,
+// No and Cancel. Returns false when the program must stay open: Cancel, or a save that was
+// cancelled or failed.
+bool ConfirmExit(Context& context);
 
 }  // namespace vesk

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vesk {
 
 namespace {
@@ -40,6 +42,14 @@ void SetTextKeepingCaret(QLineEdit& box, const std::string& text) {
     if (box.text() != wanted) box.setText(wanted);
 }
 
+// The attack's number boxes are at most their designed width, but never so narrow that a number
+// scrolls out of sight.
+void KeepNumberRoom(QWidget& box) {
+    const int least = NumberBoxWidth(box);
+    box.setMinimumWidth(least);
+    box.setMaximumWidth(std::max(Twips(box, 855), least));
+}
+
 QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
     auto* check = new QCheckBox(QString::fromUtf8(caption), parent);
     check->setObjectName(name);
@@ -64,7 +74,7 @@ AttackDialog::AttackDialog(QWidget* parent) : QDialog(parent) {
 QLineEdit* AttackDialog::NumberBox(const char* name, bool digitsOnly) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
-    box->setMaximumWidth(Twips(*box, 855));
+    KeepNumberRoom(*box);
     if (digitsOnly)
         UseDigitFilter(*box);
     else
@@ -184,7 +194,7 @@ QWidget* AttackDialog::BuildDefender() {
         auto* box = new QLineEdit(QStringLiteral("+20"), frame);
         box->setObjectName(boxName);
         box->setEnabled(false);
-        box->setMaximumWidth(Twips(*box, 855));
+        KeepNumberRoom(*box);
         grid->addWidget(check, line, 0);
         grid->addWidget(box, line, 2);
         AddTerm(term, check, box);
@@ -255,7 +265,7 @@ QWidget* AttackDialog::BuildResults() {
     lblAT_ = ValueLabel(frame, "lblAT", true);
     txtWS_ = new QLineEdit(frame);
     txtWS_->setObjectName(QStringLiteral("txtWS"));
-    txtWS_->setMaximumWidth(Twips(*txtWS_, 855));
+    KeepNumberRoom(*txtWS_);
     // The cost is a signed number like the main window's WS box, and filtered the same way.
     UseSignedFilter(*txtWS_);
     UseSelectAllOnFocus(*txtWS_);

@@ -1,6 +1,7 @@
 #include "ui/BattleBar.h"
 
 #include "ui/DialogSupport.h"
+#include "ui/ElidedLabel.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -110,13 +111,14 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     linSeparator->setFrameShadow(QFrame::Plain);
     linSeparator->setStyleSheet("color: black;");
 
-    lblAction = MakeLabel(this, "lblAction", QString());
+    lblAction = new ElidedLabel(this);
+    lblAction->setObjectName("lblAction");
     // Names and event texts are shown as typed; a "<b>" in them is no markup.
     lblAction->setTextFormat(Qt::PlainText);
     lblAction->setStyleSheet("color: rgb(0, 0, 192);");
     MakeBold(*lblAction);
     lblAction->setMinimumWidth(Twips(*lblAction, 6135));
-    // A long name or status must not widen the fixed window; it is cut at the label's edge.
+    // A long name or status must not widen the fixed window; it is cut at the label's edge with "…".
     lblAction->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     cmdRefresh = MakeGlyphButton(this, "cmdRefresh", Glyph::CheckMark, "Refresh: choose again who acts now");
 
@@ -124,11 +126,12 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     txtWS = new QLineEdit(this);
     txtWS->setObjectName("txtWS");
     txtWS->setEnabled(false);
-    txtWS->setFixedWidth(Twips(*txtWS, 495));
+    FitNumberBox(*txtWS, 495);
     UseSignedFilter(*txtWS);
     UseSelectAllOnFocus(*txtWS);
     lblStatusLabel = MakeLabel(this, "lblStatusLabel", "Status:");
-    lblStatus = MakeLabel(this, "lblStatus", QString());
+    lblStatus = new ElidedLabel(this);
+    lblStatus->setObjectName("lblStatus");
     lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setStyleSheet("color: red;");
     lblStatus->setMinimumWidth(Twips(*lblStatus, 3000));

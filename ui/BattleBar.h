@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ElidedLabel.h"
+
 #include <QGroupBox>
 
 class QCheckBox;
@@ -20,13 +22,13 @@ public:
     QLabel* lblPhaseLabel = nullptr;
     QLabel* lblPhase = nullptr;
     QFrame* linSeparator = nullptr;
-    QLabel* lblAction = nullptr;
+    ElidedLabel* lblAction = nullptr;
     QPushButton* cmdRefresh = nullptr;
     QLabel* lblUpkeep = nullptr;
     QLabel* lblWS = nullptr;
     QLineEdit* txtWS = nullptr;
     QLabel* lblStatusLabel = nullptr;
-    QLabel* lblStatus = nullptr;
+    ElidedLabel* lblStatus = nullptr;
     QPushButton* cmdBeginEnd = nullptr;
     QPushButton* cmdTake = nullptr;
     QPushButton* cmdAttack = nullptr;

@@ -21,7 +21,7 @@ EffectEntryDialog::EffectEntryDialog(QWidget* parent) : QDialog(parent) {
     lblBonusPenalty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtBonusPenalty = new QLineEdit(this);
     txtBonusPenalty->setObjectName("txtBonusPenalty");
-    txtBonusPenalty->setFixedWidth(Twips(*txtBonusPenalty, 855));
+    FitNumberBox(*txtBonusPenalty, 855);
     UseSignedFilter(*txtBonusPenalty);
     UseSelectAllOnFocus(*txtBonusPenalty);
     lblNumRounds = new QLabel("Number of Rounds", this);
@@ -29,7 +29,7 @@ EffectEntryDialog::EffectEntryDialog(QWidget* parent) : QDialog(parent) {
     lblNumRounds->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtNumRounds = new QLineEdit(this);
     txtNumRounds->setObjectName("txtNumRounds");
-    txtNumRounds->setFixedWidth(Twips(*txtNumRounds, 855));
+    FitNumberBox(*txtNumRounds, 855);
     UseDigitFilter(*txtNumRounds);
     UseSelectAllOnFocus(*txtNumRounds);
 

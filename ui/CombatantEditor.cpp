@@ -6,12 +6,14 @@
 #include "engine/Screen.h"
 #include "engine/Status.h"
 #include "ui/DialogSupport.h"
+#include "ui/ElidedLabel.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,7 +88,7 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     txtName = MakeField("txtName", EditorField::Name, 3000);
     lblName = FieldLabel("Name", this);
     lblName->setObjectName("lblName");
-    lblCombStatus = new QLabel(this);
+    lblCombStatus = new ElidedLabel(this);
     lblCombStatus->setObjectName("lblCombStatus");
     lblCombStatus->setAlignment(Qt::AlignCenter);
     lblCombStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -155,6 +157,12 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     for (QWidget* field : Fields()) field->setEnabled(false);
 
     connect(lisCombatants, &QListWidget::currentRowChanged, this, [this]() { ShowCombatant(); });
+    // The highlight always marks the combatant in the editor, whom Delete and the editor act on:
+    // a click on empty space or a Ctrl+click must not take it away.
+    connect(lisCombatants->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {
+        QListWidgetItem* current = lisCombatants->currentItem();
+        if (current != nullptr && !current->isSelected()) current->setSelected(true);
+    });
     for (QLineEdit* box : {txtName, txtHeal, txtClot}) box->installEventFilter(this);
     BuildLayout();
 }
@@ -162,11 +170,10 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
 QLineEdit* CombatantEditor::MakeField(const char* name, EditorField field, int widthTwips) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
-    // Number boxes keep their designed width, but never so narrow that a four-character value
-    // such as -100 scrolls out of sight; the text boxes may grow with the frame.
+    // Number boxes keep their designed width, but never so narrow that a number scrolls out of
+    // sight; the text boxes may grow with the frame.
     if (KindOf(field) == FieldKind::Number) {
-        box->setFixedWidth(
-            std::max(Twips(*box, widthTwips), box->fontMetrics().horizontalAdvance("-999") + 12));
+        FitNumberBox(*box, widthTwips);
     } else {
         box->setMinimumWidth(Twips(*box, widthTwips));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actions/Editor.h"
+#include "ui/ElidedLabel.h"
 
 #include <QGroupBox>
 #include <map>
@@ -52,7 +53,7 @@ public:
     QPushButton* cmdDamage = nullptr;
     QLabel* lblName = nullptr;
     QLineEdit* txtName = nullptr;
-    QLabel* lblCombStatus = nullptr;
+    ElidedLabel* lblCombStatus = nullptr;
     QLineEdit* txtNextAction = nullptr;
     QComboBox* cmbSaves = nullptr;
     QLineEdit* txtParry = nullptr;

@@ -114,7 +114,7 @@ DamageDialog::DamageDialog(QWidget* parent) : QDialog(parent) {
 QLineEdit* DamageDialog::MakeBox(DamageBox which, const char* name, bool digitsOnly) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
-    box->setFixedWidth(Twips(*box, 735));
+    FitNumberBox(*box, 735);
     if (digitsOnly)
         UseDigitFilter(*box);
     else

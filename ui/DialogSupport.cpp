@@ -13,7 +13,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace vesk {
 
@@ -127,6 +132,50 @@ bool ExecDialog(QDialog& dialog) {
 
 int Twips(const QWidget& widget, int twips) {
     return twips * QFontMetrics(widget.font()).height() / 195;
+}
+
+namespace {
+
+// What a line box takes from its width for its frame, its text margins and the two pixels it
+// keeps clear on either side of the text.
+int LineBoxOverhead(const QLineEdit& edit) {
+    constexpr int kProbe = 1000;
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = QRect(0, 0, kProbe, edit.sizeHint().height());
+    option.lineWidth =
+        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    return kProbe - contents.width() + margins.left() + margins.right() + 2 * 2;
+}
+
+// What an editable list box takes from its width around its line box (frame and arrow).
+int ComboOverhead(const QComboBox& combo) {
+    constexpr int kProbe = 1000;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = true;
+    option.frame = combo.hasFrame();
+    option.rect = QRect(0, 0, kProbe, combo.sizeHint().height());
+    const QRect field =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    return kProbe - field.width();
+}
+
+}  // namespace
+
+int NumberBoxWidth(const QWidget& box) {
+    const int text = QFontMetrics(box.font()).horizontalAdvance(QStringLiteral("-32768")) + 1;
+    if (const auto* combo = qobject_cast<const QComboBox*>(&box);
+        combo != nullptr && combo->lineEdit() != nullptr)
+        return text + LineBoxOverhead(*combo->lineEdit()) + ComboOverhead(*combo);
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&box)) return text + LineBoxOverhead(*edit);
+    return text;
+}
+
+void FitNumberBox(QWidget& box, int twips) {
+    box.setFixedWidth(std::max(Twips(box, twips), NumberBoxWidth(box)));
 }
 
 void UseDigitFilter(QWidget& box) {

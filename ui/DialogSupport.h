@@ -20,6 +20,13 @@ bool ExecDialog(QDialog& dialog);
 // proportions hold at any system font (an 8-point dialog line is about 195 twips high).
 int Twips(const QWidget& widget, int twips);
 
+// The least width of a number box (a QLineEdit or an editable QComboBox) that shows -32768 whole
+// in the box's font, with room for the cursor after it.
+int NumberBoxWidth(const QWidget& box);
+// Gives a number box the width of `twips` of the original layout, or its least width when that
+// is more.
+void FitNumberBox(QWidget& box, int twips);
+
 // Number boxes (a QLineEdit or an editable QComboBox): refuse, with a beep, every typed character
 // but digits, backspace and delete; the signed filter also takes "-" and "+" at the very start.
 // Enter, Esc and Tab keep their usual meaning.

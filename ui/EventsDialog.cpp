@@ -35,7 +35,7 @@ EventsDialog::EventsDialog(QWidget* parent) : QDialog(parent) {
     lblPhase->setObjectName("lblPhase");
     txtPhase = new QLineEdit(this);
     txtPhase->setObjectName("txtPhase");
-    txtPhase->setFixedWidth(Twips(*txtPhase, 855));
+    FitNumberBox(*txtPhase, 855);
     UseDigitFilter(*txtPhase);
     UseSelectAllOnFocus(*txtPhase);
     lblPhase->setBuddy(txtPhase);

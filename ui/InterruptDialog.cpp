@@ -39,7 +39,7 @@ InterruptDialog::InterruptDialog(QWidget* parent) : QDialog(parent) {
     lblNextAction = MakeValueLabel(this, "lblNextAction");
     txtWhen = new QLineEdit(this);
     txtWhen->setObjectName("txtWhen");
-    txtWhen->setFixedWidth(Twips(*txtWhen, 855));
+    FitNumberBox(*txtWhen, 855);
     UseDigitFilter(*txtWhen);
     UseSelectAllOnFocus(*txtWhen);
     cmdOK = new QPushButton("Interrupt", this);

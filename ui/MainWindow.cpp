@@ -2,6 +2,7 @@
 
 #include "actions/CommandStates.h"
 #include "storage/BattleFile.h"
+#include "storage/FileCommands.h"
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
@@ -102,6 +103,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The menu's Exit and the close box alike: unsaved changes are offered for saving first.
+    if (!ConfirmExit(context_)) {
+        event->ignore();
+        return;
+    }
     screen_.CloseDialogs();
     emit shuttingDown();
     event->accept();

@@ -32,9 +32,17 @@ void MainWindow::ConnectCommands() {
     MainMenus& m = *menus_;
     BattleBar& b = *battleBar_;
     CombatantEditor& e = *editor_;
-    auto twin = [this](QPushButton* button, QAction* action, void (MainWindow::*slot)()) {
-        if (button != nullptr) connect(button, &QPushButton::clicked, this, slot);
-        if (action != nullptr) connect(action, &QAction::triggered, this, slot);
+    // After every command the battle bar shows the battle as the command left it, also when the
+    // command changed the acting combatant without moving the clock (Damage, Mass Heal, ...).
+    auto command = [this](void (MainWindow::*slot)()) {
+        return [this, slot] {
+            (this->*slot)();
+            RefreshBattleBar(context_);
+        };
+    };
+    auto twin = [this, command](QPushButton* button, QAction* action, void (MainWindow::*slot)()) {
+        if (button != nullptr) connect(button, &QPushButton::clicked, this, command(slot));
+        if (action != nullptr) connect(action, &QAction::triggered, this, command(slot));
     };
     twin(nullptr, m.mnuNew, &MainWindow::OnNewBattle);
     twin(nullptr, m.mnuOpen, &MainWindow::OnOpen);
@@ -68,8 +76,9 @@ void MainWindow::ConnectCommands() {
     twin(e.cmdMPMinus, nullptr, &MainWindow::OnMustParryMinus);
     twin(e.cmdBPPlus, nullptr, &MainWindow::OnBonusPenaltyPlus);
     twin(e.cmdBPMinus, nullptr, &MainWindow::OnBonusPenaltyMinus);
-    connect(e.lisMustParry, &QListWidget::itemDoubleClicked, this, &MainWindow::OnEditMustParry);
-    connect(e.lisBonusPenalty, &QListWidget::itemDoubleClicked, this, &MainWindow::OnEditBonusPenalty);
+    connect(e.lisMustParry, &QListWidget::itemDoubleClicked, this, command(&MainWindow::OnEditMustParry));
+    connect(e.lisBonusPenalty, &QListWidget::itemDoubleClicked, this,
+            command(&MainWindow::OnEditBonusPenalty));
 
     connect(m.mnuPrompt, &QAction::toggled, this, &MainWindow::OnPromptToggled);
     connect(m.mnuAutosave, &QAction::toggled, this, &MainWindow::OnAutosaveToggled);

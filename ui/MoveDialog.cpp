@@ -23,7 +23,7 @@ QString Q(const std::string& text) {
 QLineEdit* MakeBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setFixedWidth(Twips(*box, 855));
+    FitNumberBox(*box, 855);
     UseSelectAllOnFocus(*box);
     return box;
 }
@@ -54,8 +54,10 @@ MoveDialog::MoveDialog(QWidget* parent) : QDialog(parent) {
     cmbPace->setObjectName("cmbPace");
     cmbPace->setEditable(true);
     cmbPace->setInsertPolicy(QComboBox::NoInsert);
+    // The pace stands as typed: completion would make a typed "1." into 1.5.
+    cmbPace->setCompleter(nullptr);
     cmbPace->addItems({"1", "1.5", "2", "3", "4", "5"});
-    cmbPace->setFixedWidth(Twips(*cmbPace, 855));
+    FitNumberBox(*cmbPace, 855);
     // The keyboard's keys reach the combo box, which hands them to its line edit directly, so the
     // filter watches both.
     cmbPace->installEventFilter(this);

@@ -9,17 +9,30 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace vesk {
 
 namespace {
-// Lines of a printed page: 8 1/3 inches.
+// Lines of a printed page: 8 1/3 inches at most, and never wider than the paper allows.
 constexpr int kPrintLineTwips = 12000;
+// A printer cannot print right up to the paper's edge; its own margins are often less than that.
+constexpr double kLeastMarginMillimetres = 15.0;
 
 enum PrintError { kPrinterNotValid = 1, kJobNotOpened = 2 };
 
 void ShowPrintError(QWidget* parent, int number, const QString& description) {
     QMessageBox::warning(parent, QString::fromStdString(kTitle),
                          QStringLiteral("Print Error: %1; %2").arg(number).arg(description));
+}
+
+// The printer's margins, widened to the least margin where they are narrower.
+void KeepOffTheEdges(QPrinter& printer) {
+    const QMarginsF own = printer.pageLayout().margins(QPageLayout::Millimeter);
+    const auto least = [](double margin) { return std::max(margin, kLeastMarginMillimetres); };
+    printer.setPageMargins(
+        QMarginsF(least(own.left()), least(own.top()), least(own.right()), least(own.bottom())),
+        QPageLayout::Millimeter);
 }
 }  // namespace
 
@@ -39,6 +52,7 @@ void PrintView(RichTextView& view, QWidget* parent) {
 }
 
 void PrintOnPrinter(RichTextView& view, QPrinter& printer, QWidget* parent) {
+    KeepOffTheEdges(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
         ShowPrintError(parent, kJobNotOpened, QStringLiteral("The print job could not be started."));

@@ -1,5 +1,6 @@
 #include "ui/QtScreen.h"
 
+#include "engine/Clock.h"
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
 #include "ui/DialogSupport.h"
@@ -81,16 +82,20 @@ void QtScreen::FocusTake() {
 }
 
 void QtScreen::Notice(const std::string& text, const std::string& title) {
+    BeforeModal();
     ShowMessage(DialogParent(), QMessageBox::Information, text, title);
 }
 void QtScreen::RuleBroken(const std::string& text, const std::string& title) {
+    BeforeModal();
     ShowMessage(DialogParent(), QMessageBox::Warning, text, title);
 }
 void QtScreen::FileError(const std::string& text, const std::string& title) {
+    BeforeModal();
     ShowMessage(DialogParent(), QMessageBox::Critical, text, title);
 }
 
 bool QtScreen::Ask(const std::string& text, const std::string& title) {
+    BeforeModal();
     QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No,
                     DialogParent());
     box.setTextFormat(Qt::PlainText);
@@ -99,8 +104,26 @@ bool QtScreen::Ask(const std::string& text, const std::string& title) {
     return box.exec() == QMessageBox::Yes;
 }
 
+Answer QtScreen::AskYesNoCancel(const std::string& text, const std::string& title) {
+    BeforeModal();
+    QMessageBox box(QMessageBox::Question, Q(title), Q(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
 std::optional<std::string> QtScreen::InputBox(const std::string& prompt, const std::string& title,
                                               const std::string& defaultText) {
+    BeforeModal();
     QInputDialog dialog(DialogParent());
     dialog.setWindowTitle(Q(title));
     dialog.setLabelText(Q(prompt));
@@ -117,6 +140,12 @@ void QtScreen::Beep() {
 void QtScreen::CloseDialogs() {
     for (auto& [type, dialog] : dialogs_)
         if (!dialog.isNull()) dialog->hide();
+}
+
+void QtScreen::BeforeModal() {
+    // A message comes up in the middle of a command (the upkeep's "... is now unconscious."),
+    // and the game master reads the battle bar beside it.
+    RefreshBattleBar(window_.context());
 }
 
 QWidget* QtScreen::DialogParent() {

@@ -38,6 +38,7 @@ public:
     void RuleBroken(const std::string& text, const std::string& title) override;
     void FileError(const std::string& text, const std::string& title) override;
     bool Ask(const std::string& text, const std::string& title) override;
+    Answer AskYesNoCancel(const std::string& text, const std::string& title) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                         const std::string& defaultText) override;
     void Beep() override;
@@ -78,6 +79,8 @@ public:
     void CloseDialogs();
 
 private:
+    // Brings the battle bar up to date before a message box or the input box is shown.
+    void BeforeModal();
     QWidget* DialogParent();
 
     MainWindow& window_;

@@ -40,6 +40,9 @@ SurpriseDialog::SurpriseDialog(QWidget* parent) : QDialog(parent) {
     cmbSurprise->setObjectName("cmbSurprise");
     cmbSurprise->setEditable(true);
     cmbSurprise->setInsertPolicy(QComboBox::NoInsert);
+    // Completion would turn a typed "1" into 10 and pick it; only a pick from the list is stored.
+    cmbSurprise->setCompleter(nullptr);
+    cmbSurprise->setMinimumWidth(NumberBoxWidth(*cmbSurprise));
     for (int surprise : SurpriseForm::SurpriseChoices()) cmbSurprise->addItem(QString::number(surprise));
     lblSurprise->setBuddy(cmbSurprise);
     lblSaves = new QLabel("Saves", fraSurprise);

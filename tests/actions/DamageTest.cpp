@@ -1,5 +1,10 @@
+#include "actions/BeginEnd.h"
 #include "actions/Damage.h"
 #include "actions/DamageForm.h"
+#include "actions/ListOps.h"
+#include "storage/BattleFile.h"
+#include "storage/FileCommands.h"
+#include "storage/TempFolder.h"
 #include "support/Fixture.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +269,63 @@ TEST(DamageFromMainWindow, NoAttackerBonusWhileNobodyActs) {
         EXPECT_EQ(f.battle.combatant(f.borin).BonusPenalty, "");
         EXPECT_EQ(f.battle.combatant(f.orc).BonusPenalty, "");
         EXPECT_EQ(f.battle.State.LogText, "\\b 50\\plain\\f2\\fs17 : Orc damaged (1 Hp)\\par ");
+    }
+}
+
+// The last battle's actor is still in Acting_Combatant after New or after opening a file with
+// no battle running; between battles the attacker row stays greyed all the same.
+TEST(DamageFromMainWindow, NoAttackerBonusBetweenBattles) {
+    test::TempFolder folder;
+    const std::string roster = folder.File("roster.txt");
+    {
+        DamageFixture saved;
+        test::WriteBytes(roster, BattleFileText(saved.battle));
+    }
+    struct Case {
+        const char* what;
+        std::function<void(DamageFixture&)> leave;
+    };
+    const Case cases[] = {
+        {"after New",
+         [](DamageFixture& f) {
+             f.screen.askAnswers = {true};
+             ASSERT_TRUE(ZapBattle(f.context));
+             ASSERT_TRUE(NewCombatant(f.context));
+             ASSERT_TRUE(NewCombatant(f.context));
+         }},
+        {"after Open of a file without a battle",
+         [&roster](DamageFixture& f) {
+             f.screen.askAnswers = {true};
+             f.screen.openFileAnswers = {roster};
+             OpenBattle(f.context);
+         }},
+        {"after End",
+         [](DamageFixture& f) {
+             f.screen.askAnswers = {true};
+             BeginEnd(f.context);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DamageFixture f;
+        f.battle.State.Phase = 12;
+        f.battle.State.Acting_Combatant = f.borin;
+        c.leave(f);
+        ASSERT_FALSE(f.battle.running());
+        ASSERT_EQ(f.battle.CombatantCount, 2);
+        f.screen.selected = 1;
+        bool offered = true;
+        f.screen.damageDialog = [&offered](DamageForm& form) {
+            offered = form.AttackerEnabled();
+            form.SetText(B::AttackerRounds, "1");
+            form.SetText(B::AttackerAmount, "10");
+            form.SetText(B::Hits, "1");
+            return form.Ok();
+        };
+        DamageFromMainWindow(f.context);
+        EXPECT_FALSE(offered);
+        EXPECT_EQ(f.battle.combatant(1).BonusPenalty, "");
+        EXPECT_EQ(f.battle.combatant(2).BonusPenalty, "");
     }
 }
 

@@ -243,6 +243,20 @@ TEST(Clock, AutosaveCatchesUpTenPhasesPerAdvance) {
     EXPECT_TRUE(f.screen.CallsOf("ChooseAutosaveFile").empty());
 }
 
+// An advance that lands exactly on a multiple of 10 has reached the autosave phase and saves then.
+TEST(Clock, AutosaveIsDueOnTheVeryPhase) {
+    AutosaveFixture f(4);
+    f.battle.State.AutosaveFilename = "/tmp/auto.txt";
+    f.AdvanceTo(10);
+    EXPECT_EQ(f.saves.size(), 1u);
+    EXPECT_EQ(f.battle.State.Next_AutoSave, 20);
+    f.AdvanceTo(19);
+    EXPECT_EQ(f.saves.size(), 1u);
+    f.AdvanceTo(20);
+    EXPECT_EQ(f.saves.size(), 2u);
+    EXPECT_EQ(f.battle.State.Next_AutoSave, 30);
+}
+
 TEST(Clock, AutosaveAsksForItsFileUntilOneIsChosen) {
     AutosaveFixture f(4);
     f.screen.autosaveAnswers = {std::nullopt, std::string(), std::string("/tmp/auto.txt")};

@@ -34,6 +34,7 @@ TEST(BattleFileWrite, GuardAndGateGiveTheFiveLinesExactly) {
     TempFolder folder;
     const std::string path = folder.File("guard.txt");
     f.battle.State.LastFilename = path;
+    f.battle.State.HasOwnFile = true;
     SaveBattle(f.context, path);
     EXPECT_EQ(ReadBytes(path), kGuardFile);
     EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
@@ -60,12 +61,14 @@ TEST(BattleFileWrite, AnAutosaveLeavesTheCaptionOnTheBattlesOwnFile) {
     f.AddCombatant("Guard");
     TempFolder folder;
     f.battle.State.LastFilename = "C:\\Battles\\keep.txt";
+    f.battle.State.HasOwnFile = true;
     SaveBattle(f.context, folder.File("auto.txt"));
     EXPECT_EQ(f.screen.caption, "VESK - keep.txt");
     EXPECT_EQ(ReadBytes(folder.File("auto.txt")).substr(0, 26), "\"KorvaTools - VESK - v1.0\"");
 
-    // A battle that has no file of its own yet keeps the plain caption.
-    f.battle.State.LastFilename.clear();
+    // A battle that has no file of its own keeps the plain caption, even with a name remembered
+    // from an earlier battle.
+    f.battle.State.HasOwnFile = false;
     SaveBattle(f.context, folder.File("auto.txt"));
     EXPECT_EQ(f.screen.caption, "VESK");
 }
@@ -146,14 +149,14 @@ TEST_F(SaveFailures, ADeviceIsRefusedWhileOpening) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-TEST_F(SaveFailures, SaveWithoutAFileNameFailsWhileOpening) {
-    f.battle.State.LastFilename.clear();
-    SaveCurrent(f.context);
+TEST_F(SaveFailures, AnEmptyFileNameFailsWhileOpening) {
+    EXPECT_FALSE(SaveBattle(f.context, ""));
     ExpectReported("", " opening file");
 }
 
 TEST_F(SaveFailures, TheCaptionReturnsToTheOwnFileAfterAFailure) {
     f.battle.State.LastFilename = "/somewhere/own.txt";
+    f.battle.State.HasOwnFile = true;
     SaveBattle(f.context, folder.File("missing/x.txt"));
     EXPECT_EQ(f.screen.caption, "VESK - own.txt");
 }

@@ -195,6 +195,7 @@ TEST_F(FileCommands, AppendMakesNamesUniqueAndShiftsReferences) {
     for (const char* name : {"Orc", "Orc 1", "Troll", "Elf", "Dwarf"}) f.AddCombatant(name);
     f.battle.combatant(1).ParryAt = 3;
     f.battle.State.LastFilename = "/battles/own.txt";
+    f.battle.State.HasOwnFile = true;
     const std::string path = FileOf("more.txt", [](Fixture& s) {
         s.AddCombatant("Orc");
         s.AddCombatant("Orc 1");
@@ -337,6 +338,7 @@ TEST_F(FileCommands, TheAutosaveAsksForItsFileOnceAndWritesAnOrdinaryBattleFile)
     f.battle.State.Phase = 0;
     f.battle.State.Next_AutoSave = 10;
     f.battle.State.LastFilename = "/battles/own.txt";
+    f.battle.State.HasOwnFile = true;
     const std::string autosave = folder.File("auto.txt");
     f.screen.autosaveAnswers = {std::nullopt, autosave};
 

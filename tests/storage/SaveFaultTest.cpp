@@ -131,6 +131,7 @@ protected:
         f.battle.State.Phase = 0;
         f.battle.State.Next_AutoSave = 10;
         f.battle.State.LastFilename = "/battles/own.txt";
+        f.battle.State.HasOwnFile = true;
         f.battle.Prefs.AutoFetch = false;
 
         switch (GetParam().fault) {
@@ -214,6 +215,7 @@ protected:
 
 TEST_P(SaveFaults, SaveReportsTheStageAndLosesNothing) {
     f.battle.State.LastFilename = path_;
+    f.battle.State.HasOwnFile = true;
     const Battle before = f.battle;
     EXPECT_TRUE(FinishesUnaided(path_, [&] { SaveCurrent(f.context); })) << "Save blocked on " << path_;
     EXPECT_EQ(f.screen.CallsOf("FileError"), Expected());

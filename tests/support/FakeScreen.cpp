@@ -71,6 +71,10 @@ bool FakeScreen::Ask(const std::string& text, const std::string& title) {
     calls.push_back("Ask: " + text + " [" + title + "]");
     return Take(askAnswers, "Ask");
 }
+Answer FakeScreen::AskYesNoCancel(const std::string& text, const std::string& title) {
+    calls.push_back("AskYesNoCancel: " + text + " [" + title + "]");
+    return Take(yesNoCancelAnswers, "AskYesNoCancel");
+}
 std::optional<std::string> FakeScreen::InputBox(const std::string& prompt, const std::string& title,
                                                 const std::string& defaultText) {
     calls.push_back("InputBox: " + prompt + " [" + title + "] default '" + defaultText + "'");

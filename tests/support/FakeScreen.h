@@ -16,6 +16,7 @@ class FakeScreen : public Screen {
 public:
     // Scripts.
     std::deque<bool> askAnswers;
+    std::deque<Answer> yesNoCancelAnswers;
     std::deque<std::optional<std::string>> inputAnswers;
     std::deque<std::optional<std::string>> autosaveAnswers;
     std::deque<std::optional<std::string>> openFileAnswers;
@@ -59,6 +60,7 @@ public:
     void RuleBroken(const std::string& text, const std::string& title) override;
     void FileError(const std::string& text, const std::string& title) override;
     bool Ask(const std::string& text, const std::string& title) override;
+    Answer AskYesNoCancel(const std::string& text, const std::string& title) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                         const std::string& defaultText) override;
     void Beep() override;

@@ -243,8 +243,8 @@ private slots:
         Attack(f.context);
         QVERIFY(damageSeen);
         QCOMPARE(int(f.battle.combatant(2).CurHp), 14);
-        // The attack itself is Borin's action, so it takes one round off his new bonus at once.
-        QCOMPARE(QString::fromStdString(f.battle.combatant(1).BonusPenalty), QStringLiteral("5 1,"));
+        // Given during Borin's action, the bonus counts from his next one: the attack leaves it whole.
+        QCOMPARE(QString::fromStdString(f.battle.combatant(1).BonusPenalty), QStringLiteral("5 2,"));
         QCOMPARE(
             QString::fromStdString(f.battle.State.LogText),
             QStringLiteral("\\b 5\\plain\\f2\\fs17 : Borin attacked Orc, parried -20, total roll 80 against "

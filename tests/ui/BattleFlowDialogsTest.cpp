@@ -232,6 +232,41 @@ private slots:
         QCOMPARE(f.battle.combatant(3).NextAction, std::int16_t{31});
     }
 
+    // Typed into the surprise box, "1" or "3" and then Tab: nothing is stored, and completion
+    // does not turn the typing into 10 or 30 either.
+    void SurpriseTypedIsNeitherCompletedNorStored() {
+        FlowFixture f;
+        f.dice.Add({8, 8, 8});
+        bool seen = false;
+        bool healSeen = false;
+        Play(
+            [&](QDialog* heal) {
+                Play(
+                    [&](QDialog* dialog) {
+                        auto* list = Find<QListWidget>(dialog, "lisCombatants");
+                        auto* surprise = Find<QComboBox>(dialog, "cmbSurprise");
+                        for (const auto& [row, typed] : {std::pair{0, "1"}, std::pair{1, "3"}}) {
+                            list->setCurrentRow(row);
+                            surprise->setFocus(Qt::TabFocusReason);
+                            surprise->lineEdit()->selectAll();
+                            QTest::keyClicks(surprise->lineEdit(), typed);
+                            QTest::keyClick(surprise->lineEdit(), Qt::Key_Tab);
+                            QCOMPARE(surprise->currentText(), QString(typed));
+                            QCOMPARE(f.battle.combatant(row + 1).NextAction, std::int16_t{0});
+                            QVERIFY(!list->item(row)->text().startsWith(QString::fromUtf8("\u00BB")));
+                        }
+                        Find<QPushButton>(dialog, "cmdOK")->click();
+                    },
+                    &seen);
+                Find<QPushButton>(heal, "cmdCancel")->click();
+            },
+            &healSeen);
+        BeginEnd(f.context);
+        QVERIFY(seen);
+        QCOMPARE(f.battle.State.Phase, 0);
+        for (int row : {1, 2}) QCOMPARE(f.battle.combatant(row).NextAction, std::int16_t{1});
+    }
+
     void SurpriseWithoutCombatantsDisablesItsBoxesAndCancelStops() {
         Battle battle;
         FlowScreen screen;
@@ -402,6 +437,32 @@ private slots:
                         "phase 23).\\par "));
     }
 
+    // "1." stands as typed and is read as pace 1; completion must not make it 1.5.
+    void MovePaceTypedStandsAsTyped() {
+        FlowFixture f;
+        f.Running(20, 1);
+        f.battle.combatant(1).MV = 50;
+        f.dice.Add(50);
+        bool seen = false;
+        Play(
+            [&](QDialog* dialog) {
+                auto* pace = Find<QComboBox>(dialog, "cmbPace");
+                pace->lineEdit()->selectAll();
+                QTest::keyClicks(pace, "1.");
+                QTest::keyClick(pace, Qt::Key_Tab);
+                QCOMPARE(pace->currentText(), QStringLiteral("1."));
+                QTest::mouseClick(Find<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+            },
+            &seen);
+        Move(f.context);
+        QVERIFY(seen);
+        // 50 + 110 - 30 = 130 reads 100 percent: a reach of 50 x 1, so 10 feet are 20 percent.
+        QCOMPARE(
+            f.battle.State.LogText,
+            std::string("\\b 20\\plain\\f2\\fs17 : Orc moved 10' (pushed back 6 phases, will act at -20 on "
+                        "phase 26).\\par "));
+    }
+
     void MoveCancelLeavesTheBattleAlone() {
         FlowFixture f;
         f.Running(20, 1);
@@ -480,6 +541,37 @@ private slots:
         QCOMPARE(f.battle.event(1), (BattleEvent{40, "Rain"}));
         QCOMPARE(f.battle.event(2), (BattleEvent{45, "Bell"}));
         QCOMPARE(f.screen.CallsOf("Ask").size(), std::size_t{1});
+    }
+
+    // A phase typed beyond 32767 is stored as 32767, and the list shows what is stored, also
+    // while the description is typed after it.
+    void EventsListShowsAClampedPhaseAsStored() {
+        FlowFixture f;
+        f.battle.EventCount = 2;
+        f.battle.event(1) = BattleEvent{10, "Horn"};
+        f.battle.event(2) = BattleEvent{40, "Rain"};
+        bool seen = false;
+        Play(
+            [&](QDialog* dialog) {
+                auto* list = Find<QListWidget>(dialog, "lisEvents");
+                auto* phase = Find<QLineEdit>(dialog, "txtPhase");
+                phase->setFocus(Qt::TabFocusReason);
+                phase->selectAll();
+                QTest::keyClicks(phase, "40000");
+                QCOMPARE(f.battle.event(2).Phase, std::int16_t{32767});
+                QCOMPARE(list->currentRow(), 1);
+                QCOMPARE(list->item(1)->text(), QStringLiteral("32767: Horn"));
+                auto* description = Find<QLineEdit>(dialog, "txtDescription");
+                description->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(description, Qt::Key_End);
+                QTest::keyClicks(description, "s");
+                QCOMPARE(list->item(1)->text(), QStringLiteral("32767: Horns"));
+                Find<QPushButton>(dialog, "cmdClose")->click();
+            },
+            &seen);
+        EditEvents(f.context);
+        QVERIFY(seen);
+        QCOMPARE(f.battle.event(2), (BattleEvent{32767, "Horns"}));
     }
 
     void EventsWithoutEventsGreysTheBoxes() {

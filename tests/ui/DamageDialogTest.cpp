@@ -127,7 +127,8 @@ private slots:
             Find<QPushButton>(dialog, "cmdCancel")->click();
         });
         DamageFromMainWindow(f.context);
-        // The next showing, with somebody acting, has the row back.
+        // The next showing, with somebody acting in a running battle, has the row back.
+        f.battle.State.Phase = 12;
         f.battle.State.Acting_Combatant = 1;
         AnswerAndClose([&](QWidget* dialog) {
             QVERIFY(Find<QLineEdit>(dialog, "txtAttackerRounds")->isEnabled());

@@ -3,6 +3,7 @@
 #include "support/Fixture.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
+#include "ui/support/Files.h"
 #include "ui/support/ModalHelper.h"
 
 #include <QAction>
@@ -71,11 +72,6 @@ QStringList ListedNames(QFileDialog& dialog, const QString& folder, const QStrin
         3000);
     names.sort();
     return names;
-}
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ui/DialogSupport.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
+#include "ui/support/DialogAnswers.h"
 #include "ui/support/ModalHelper.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -327,6 +329,65 @@ private slots:
         QCOMPARE(E().lblCombStatus->text(), QString());
     }
 
+    // Typed as the game master types it, a new maximum moves the bar, the hits penalty and the
+    // status box at once, keystroke by keystroke.
+    void typingTheMaximumUpdatesTheBarThePenaltyAndTheStatus() {
+        AddCombatants(1);
+        B().combatant(1).CurHp = 20;
+        B().combatant(1).OptHp = 20;
+        E().SelectCombatant(0);
+        E().txtOptHp->setFocus(Qt::TabFocusReason);
+        E().txtOptHp->selectAll();
+        QTest::keyClicks(E().txtOptHp, "3");
+        QCOMPARE(E().prgHp->maximum(), 20);
+        QCOMPARE(E().prgHp->value(), 20);
+        QCOMPARE(E().lblHpStatus->text(), QString());
+        QTest::keyClicks(E().txtOptHp, "5");
+        QCOMPARE(B().combatant(1).OptHp, std::int16_t{35});
+        QCOMPARE(E().prgHp->maximum(), 35);
+        QCOMPARE(E().lblHpStatus->text(), QString("-10"));
+        QCOMPARE(E().lblCombStatus->text(), QString("action is at -10"));
+        QTest::keyClick(E().txtOptHp, Qt::Key_Backspace);
+        QTest::keyClicks(E().txtOptHp, "90");
+        QCOMPARE(E().prgHp->maximum(), 390);
+        QCOMPARE(E().prgHp->value(), 20);
+        QCOMPARE(E().lblHpStatus->text(), QString("-30"));
+        QCOMPARE(E().lblCombStatus->text(), QString("action is at -30"));
+    }
+
+    // The highlight always marks the combatant in the editor, which Delete asks about: a click
+    // on empty space in the list, or a Ctrl+click on the highlighted name, does not take it away.
+    void theListAlwaysShowsWhoIsInTheEditor() {
+        AddCombatants(2);
+        E().SelectCombatant(0);
+        E().txtName->selectAll();
+        test::TypeKeys(*E().txtName, "Grûk");
+        QListWidget& list = *E().lisCombatants;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(0)).center());
+        QCOMPARE(list.currentRow(), 0);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, list.viewport()->height() - 5));
+        QCOMPARE(list.currentRow(), 0);
+        QVERIFY(list.item(0)->isSelected());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list.visualItemRect(list.item(0)).center());
+        QVERIFY(list.item(0)->isSelected());
+        QCOMPARE(list.selectedItems().size(), 1);
+        QCOMPARE(E().txtName->text(), QString("Grûk"));
+
+        QString question;
+        bool highlighted = false;
+        test::AnswerNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) return;
+            question = box->text();
+            highlighted = list.item(0)->isSelected();
+            box->button(QMessageBox::No)->click();
+        });
+        QTest::mouseClick(E().cmdDelete, Qt::LeftButton);
+        QCOMPARE(question, QString("Really delete Grûk?"));
+        QVERIFY(highlighted);
+    }
+
     void renamingRenamesBothLists() {
         AddCombatants(2);
         E().SelectCombatant(1);
@@ -605,7 +666,7 @@ private slots:
 
         for (QLabel* label : W().findChildren<QLabel*>()) {
             if (label->text().isEmpty() || !label->isVisibleTo(&W())) continue;
-            if (label == Bar().lblAction || label == Bar().lblStatus) continue;  // cut on purpose
+            if (label == Bar().lblAction || label == Bar().lblStatus) continue;  // elided on purpose
             QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
                      qPrintable(label->objectName() + " " + label->text()));
         }

@@ -229,7 +229,7 @@ private slots:
         printer.setOutputFileName(dir.filePath(QStringLiteral("log.pdf")));
         // A wide page, so that only the 12000-twip limit stops the lines.
         printer.setPageSize(QPageSize(QSizeF(11, 8.5), QPageSize::Inch));
-        printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+        printer.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
         PrintOnPrinter(view, printer, nullptr);
 
         const PdfSummary pdf = ReadPdf(printer.outputFileName());
@@ -240,8 +240,8 @@ private slots:
         QVERIFY(!pdf.fontSizes.empty());
         for (double size : pdf.fontSizes) QCOMPARE(size, 12.0);
         // Text starts at the left margin and no line reaches past 8 1/3 inches from it.
-        QVERIFY(pdf.rightmostTextInches > 7.5);
-        QVERIFY(pdf.rightmostTextInches <= 0.5 + 12000.0 / 1440.0);
+        QVERIFY(pdf.rightmostTextInches > 8);
+        QVERIFY(pdf.rightmostTextInches <= 1 + 12000.0 / 1440.0);
 
         // The view is as it was.
         QCOMPARE(view.Rtf(), document);
@@ -249,6 +249,40 @@ private slots:
         const std::vector<Fragment> runs = Fragments(view.document()->firstBlock());
         QCOMPARE(runs.front().points, 8.5);
         QCOMPARE(runs.back().points, 8.5);
+    }
+
+    // A printer reports how near the edge it can print, often a few millimetres; the log keeps
+    // at least 15 mm off every edge, and its lines are no wider than what is left of the paper.
+    void printedTextStaysInsideTheMarginsOfTheRealPaper() {
+        RichTextView view;
+        std::string log;
+        for (int phase = 1; phase <= 90; ++phase)
+            log += "\\b " + std::to_string(phase) + "\\plain\\f2\\fs17 : Fred swings at the orc captain " +
+                   "and the long wet grass of the ford, and keeps on talking about it for a while.\\par ";
+        view.SetRtf(RtfDocument(log));
+
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("a4.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(3.5, 3.5, 3.5, 3.5), QPageLayout::Millimeter);
+        PrintOnPrinter(view, printer, nullptr);
+        if (qEnvironmentVariableIsSet("VESK_KEEP_PDF"))
+            QFile::copy(printer.outputFileName(), qEnvironmentVariable("VESK_KEEP_PDF"));
+
+        const PdfSummary pdf = ReadPdf(printer.outputFileName());
+        constexpr double kMillimetre = 1 / 25.4;
+        const double paperWidth = 210 * kMillimetre;
+        QVERIFY(pdf.pages >= 2);
+        for (double size : pdf.fontSizes) QCOMPARE(size, 12.0);
+        QVERIFY2(pdf.topMarginInches >= 15 * kMillimetre, qPrintable(QString::number(pdf.topMarginInches)));
+        QVERIFY2(pdf.leftmostTextInches >= 15 * kMillimetre,
+                 qPrintable(QString::number(pdf.leftmostTextInches)));
+        // Every piece of text starts inside the right margin, and the lines do use the width.
+        QVERIFY2(pdf.rightmostTextInches <= paperWidth - 15 * kMillimetre,
+                 qPrintable(QString::number(pdf.rightmostTextInches)));
+        QVERIFY(pdf.rightmostTextInches > paperWidth - 15 * kMillimetre - 1.0);
     }
 
     void printErrorWhenTheJobCannotStart() {
@@ -306,7 +340,7 @@ private slots:
         // Without a paint device the layout measures in pixels of the screen's logical inch.
         QCOMPARE(indent(document), qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()));
 
-        // Printed: the text starts one inch inside the page's half-inch margin. One letter, so
+        // Printed: the text starts one inch inside the page's one-inch margin. One letter, so
         // that where the text starts is where its last piece starts.
         RichTextView view;
         view.SetRtf("{\\rtf1\\li1440 x\\par}");
@@ -314,18 +348,20 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("indent.pdf")));
-        printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+        printer.setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
         PrintOnPrinter(view, printer, nullptr);
         const PdfSummary pdf = ReadPdf(printer.outputFileName());
         QCOMPARE(pdf.pages, 1);
-        QCOMPARE(std::round(pdf.rightmostTextInches * 100) / 100, 1.5);
+        QCOMPARE(std::round(pdf.rightmostTextInches * 100) / 100, 2.0);
     }
 
 private:
     struct PdfSummary {
         int pages = 0;
         std::vector<double> fontSizes;
+        double leftmostTextInches = 1e9;
         double rightmostTextInches = 0;
+        double topMarginInches = 1e9;  // from the paper's top edge to where drawing starts
     };
     static PdfSummary ReadPdf(const QString& path);
 };
@@ -340,12 +376,15 @@ ReportViewerTest::PdfSummary ReportViewerTest::ReadPdf(const QString& path) {
     summary.pages = int(pdf.count("/Type /Page\n"));
 
     static const QRegularExpression streamPattern(QStringLiteral("stream\r?\n"));
-    static const QRegularExpression pagePattern(QStringLiteral(R"(([\d.]+) 0 0 -[\d.]+ ([\d.]+) [\d.]+ cm)"));
+    static const QRegularExpression pagePattern(
+        QStringLiteral(R"(([\d.]+) 0 0 -[\d.]+ ([\d.]+) ([\d.]+) cm)"));
+    static const QRegularExpression mediaPattern(QStringLiteral(R"(/MediaBox \[0 0 [\d.]+ ([\d.]+)\])"));
     static const QRegularExpression textPattern(QStringLiteral(R"(BT\n(.*?)ET)"),
                                                 QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression sizePattern(QStringLiteral(R"(([\d.]+) Tf)"));
     static const QRegularExpression movePattern(QStringLiteral(R"((-?[\d.]+) -?[\d.]+ Td)"));
     const QString latin = QString::fromLatin1(pdf);
+    const double paperHeight = mediaPattern.match(latin).captured(1).toDouble();  // in points
     for (auto it = streamPattern.globalMatch(latin); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const qsizetype begin = match.capturedEnd();
@@ -360,14 +399,19 @@ ReportViewerTest::PdfSummary ReportViewerTest::ReadPdf(const QString& path) {
         if (!page.hasMatch()) continue;
         const double scale = page.captured(1).toDouble();  // device units to points
         const double left = page.captured(2).toDouble();   // the page's margin, in points
+        // The drawing starts this far below the paper's top edge, which is at paperHeight.
+        summary.topMarginInches =
+            std::min(summary.topMarginInches, (paperHeight - page.captured(3).toDouble()) / 72.0);
         for (auto text = textPattern.globalMatch(content); text.hasNext();) {
             const QString block = text.next().captured(1);
             const QRegularExpressionMatch size = sizePattern.match(block);
             if (size.hasMatch())
                 summary.fontSizes.push_back(std::round(size.captured(1).toDouble() * scale * 100) / 100);
             double x = 0;
-            for (auto move = movePattern.globalMatch(block); move.hasNext();)
+            for (auto move = movePattern.globalMatch(block); move.hasNext();) {
                 x += move.next().captured(1).toDouble();
+                summary.leftmostTextInches = std::min(summary.leftmostTextInches, (left + x * scale) / 72.0);
+            }
             summary.rightmostTextInches = std::max(summary.rightmostTextInches, (left + x * scale) / 72.0);
         }
     }

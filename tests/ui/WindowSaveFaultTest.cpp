@@ -7,6 +7,7 @@
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
+#include "ui/support/Files.h"
 #include "ui/support/ModalHelper.h"
 
 #include <QAction>
@@ -42,12 +43,6 @@ void AnswerFileError(SeenBox& seen) {
         seen = {true, box->icon(), box->windowTitle(), box->text()};
         box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->click() : box->reject();
     });
-}
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
 }
 
 }  // namespace
@@ -104,6 +99,7 @@ private slots:
         QVERIFY(fifo.Made());
         for (const QString& path : {missing, locked, QString::fromStdString(fifo.path())}) {
             B().State.LastFilename = path.toStdString();
+            B().State.HasOwnFile = true;
             window_->UpdateBattleControls();
             const std::string before = BattleFileText(B());
             SeenBox seen;
@@ -139,6 +135,7 @@ private slots:
         B().Prefs.AutoSave = true;
         B().State.AutosaveFilename = locked.toStdString();
         B().State.LastFilename = folder_.filePath("own.txt").toStdString();
+        B().State.HasOwnFile = true;
         B().State.Phase = 0;
         B().State.Last_Bleeding_Phase = 0;
         B().State.Next_AutoSave = 10;

@@ -1,0 +1,253 @@
+#include "TempFolder.h"
+#include "actions/ListOps.h"
+#include "engine/Clock.h"
+#include "reports/Log.h"
+#include "storage/BattleFile.h"
+#include "storage/FileCommands.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vesk {
+namespace {
+
+using test::Fixture;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+// Yesterday's battle, in the file the settings remember.
+std::string Yesterday(const TempFolder& folder) {
+    Fixture old;
+    old.AddCombatant("Yesterday's Troll");
+    const std::string path = folder.File("yesterday.txt");
+    WriteBytes(path, BattleFileText(old.battle));
+    return path;
+}
+
+// Opens path as the game master would, with nothing on the table to ask about.
+void Open(Fixture& f, const std::string& path) {
+    f.screen.openFileAnswers = {path};
+    OpenBattle(f.context);
+    ASSERT_TRUE(f.battle.State.HasOwnFile);
+}
+
+class SaveAndExit : public ::testing::Test {
+protected:
+    Fixture f;
+    TempFolder folder;
+};
+
+// A battle without a file of its own is never written into the remembered file unasked: Save
+// asks as Save As does and proposes that name.
+TEST(SaveWithoutOwnFile, AsksForAFileProposingTheRememberedOne) {
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&, const std::string& yesterday)> arrange;
+    };
+    const Case cases[] = {
+        {"after New",
+         [](Fixture& f, const std::string& yesterday) {
+             Open(f, yesterday);
+             f.screen.askAnswers = {true};
+             ASSERT_TRUE(ZapBattle(f.context));
+         }},
+        {"after a restart",
+         [](Fixture& f, const std::string& yesterday) { f.battle.State.LastFilename = yesterday; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TempFolder folder;
+        const std::string yesterday = Yesterday(folder);
+        const std::string before = ReadBytes(yesterday);
+        c.arrange(f, yesterday);
+        f.AddCombatant("Today's Orc");
+        EXPECT_EQ(f.screen.caption, "VESK");
+
+        f.screen.calls.clear();
+        f.screen.saveFileAnswers = {std::nullopt};
+        EXPECT_FALSE(SaveCurrent(f.context));
+        EXPECT_EQ(f.screen.calls,
+                  std::vector<std::string>{"ChooseSaveFile: Save combat as '" + yesterday + "'"});
+        EXPECT_EQ(ReadBytes(yesterday), before);
+
+        const std::string today = folder.File("today.txt");
+        f.screen.saveFileAnswers = {today};
+        EXPECT_TRUE(SaveCurrent(f.context));
+        EXPECT_EQ(ReadBytes(today), BattleFileText(f.battle));
+        EXPECT_EQ(ReadBytes(yesterday), before);
+        EXPECT_EQ(f.screen.caption, "VESK - today.txt");
+
+        // From now on the battle has its own file, and Save writes it without asking.
+        f.AddCombatant("Today's Goblin");
+        EXPECT_TRUE(SaveCurrent(f.context));
+        EXPECT_EQ(ReadBytes(today), BattleFileText(f.battle));
+        EXPECT_EQ(f.screen.CallsOf("ChooseSaveFile").size(), 2u);
+    }
+}
+
+// A battle that was never saved has no name at all: Save asks for one instead of failing.
+TEST_F(SaveAndExit, SaveOfABattleNeverSavedAsksInsteadOfFailing) {
+    f.AddCombatant("Orc");
+    f.screen.saveFileAnswers = {std::string()};
+    EXPECT_FALSE(SaveCurrent(f.context));
+    EXPECT_EQ(f.screen.CallsOf("ChooseSaveFile"),
+              std::vector<std::string>{"ChooseSaveFile: Save combat as ''"});
+    EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
+    EXPECT_EQ(folder.EntryCount(), 0);
+}
+
+// A Save As that fails leaves the battle without a file of its own, so the next Save asks again.
+TEST_F(SaveAndExit, AFailedSaveAsMakesNoFileTheBattlesOwn) {
+    f.AddCombatant("Orc");
+    const std::string missing = folder.File("no such folder/orc.txt");
+    f.screen.saveFileAnswers = {missing, std::nullopt};
+    EXPECT_FALSE(SaveBattleAs(f.context));
+    EXPECT_EQ(f.screen.caption, "VESK");
+    EXPECT_FALSE(SaveCurrent(f.context));
+    EXPECT_EQ(f.screen.CallsOf("ChooseSaveFile").back(), "ChooseSaveFile: Save combat as '" + missing + "'");
+}
+
+// Append names the battle's own file in the caption; a battle without one names none, even with
+// a file name remembered from yesterday.
+TEST_F(SaveAndExit, AppendNamesNoFileForABattleWithoutItsOwn) {
+    const std::string yesterday = Yesterday(folder);
+    f.battle.State.LastFilename = yesterday;
+    f.AddCombatant("Orc");
+    f.screen.openFileAnswers = {yesterday};
+    AppendBattle(f.context);
+    EXPECT_EQ(f.battle.CombatantCount, 2);
+    EXPECT_EQ(f.screen.caption, "VESK");
+}
+
+TEST(Exit, AsksOnlyWhenWhatTheFileHoldsHasChanged) {
+    const std::string kQuestion =
+        "AskYesNoCancel: The battle has changed since it was last saved. Save it before exiting? [VESK]";
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&, const TempFolder&)> arrange;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"an empty battle", [](Fixture&, const TempFolder&) {}, false},
+        {"a roster never saved", [](Fixture& f, const TempFolder&) { f.AddCombatant("Orc"); }, true},
+        {"a battle just opened", [](Fixture& f, const TempFolder& folder) { Open(f, Yesterday(folder)); },
+         false},
+        // Opening lets the clock choose who acts, which may move it on: that is no change.
+        {"a running battle just opened",
+         [](Fixture& f, const TempFolder& folder) {
+             Fixture saved;
+             saved.AddCombatant("Orc");
+             saved.battle.combatant(1).NextAction = 40;
+             saved.battle.State.Phase = 37;
+             WriteBytes(folder.File("fight.txt"), BattleFileText(saved.battle));
+             f.battle.Prefs.AutoSave = false;
+             Open(f, folder.File("fight.txt"));
+             ASSERT_EQ(f.battle.State.Phase, 40);
+         },
+         false},
+        {"an opened battle with a change",
+         [](Fixture& f, const TempFolder& folder) {
+             Open(f, Yesterday(folder));
+             f.battle.combatant(1).CurHp = 3;
+         },
+         true},
+        {"a change saved",
+         [](Fixture& f, const TempFolder& folder) {
+             Open(f, Yesterday(folder));
+             f.battle.combatant(1).CurHp = 3;
+             ASSERT_TRUE(SaveCurrent(f.context));
+         },
+         false},
+        {"a change undone by hand",
+         [](Fixture& f, const TempFolder& folder) {
+             Open(f, Yesterday(folder));
+             f.battle.combatant(1).CurHp = 3;
+             f.battle.combatant(1).CurHp = 20;
+         },
+         false},
+        // The log is never in the file, so saving would not keep it.
+        {"only the log written",
+         [](Fixture& f, const TempFolder& folder) {
+             Open(f, Yesterday(folder));
+             AppendLog(f.context, "Troll roars.\\par ");
+         },
+         false},
+        // The autosave writes its own file, not the battle's.
+        {"a change autosaved",
+         [](Fixture& f, const TempFolder& folder) {
+             Open(f, Yesterday(folder));
+             f.context.saveBattle = SaveBattle;
+             f.battle.State.AutosaveFilename = folder.File("auto.txt");
+             f.battle.State.Phase = 0;
+             f.battle.State.Next_AutoSave = 10;
+             f.battle.combatant(1).NextAction = 12;
+             AdvanceClock(f.context);
+             ASSERT_EQ(ReadBytes(folder.File("auto.txt")), BattleFileText(f.battle));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TempFolder folder;
+        c.arrange(f, folder);
+        f.screen.calls.clear();
+        f.screen.yesNoCancelAnswers = {Answer::No};
+        EXPECT_TRUE(ConfirmExit(f.context));
+        EXPECT_EQ(f.screen.CallsOf("AskYesNoCancel"),
+                  c.asked ? std::vector<std::string>{kQuestion} : std::vector<std::string>{});
+    }
+}
+
+// Only an exit the game master agreed to, after a save that happened, closes the program.
+TEST(Exit, TheAnswerAndTheSaveDecideWhetherTheProgramCloses) {
+    struct Case {
+        const char* what;
+        bool ownFile;
+        Answer answer;
+        std::optional<std::string> saveAs;  // the Save As dialog's answer, where it is shown
+        bool exits;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"No", true, Answer::No, {}, true, false},
+        {"Cancel", true, Answer::Cancel, {}, false, false},
+        {"Yes into its own file", true, Answer::Yes, {}, true, true},
+        {"Yes without a file, a file chosen", false, Answer::Yes, std::string("today.txt"), true, true},
+        {"Yes without a file, the dialog cancelled", false, Answer::Yes, std::nullopt, false, false},
+        {"Yes without a file, the save failed", false, Answer::Yes, std::string("gone/today.txt"), false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        TempFolder folder;
+        const std::string yesterday = Yesterday(folder);
+        if (c.ownFile) Open(f, yesterday);
+        f.AddCombatant("Orc");
+        const std::string target = c.ownFile ? yesterday : folder.File(c.saveAs.value_or("today.txt"));
+        const std::string before = c.ownFile ? ReadBytes(yesterday) : std::string();
+        f.screen.yesNoCancelAnswers = {c.answer};
+        if (!c.ownFile) f.screen.saveFileAnswers = {c.saveAs ? std::optional(target) : std::nullopt};
+
+        EXPECT_EQ(ConfirmExit(f.context), c.exits);
+        EXPECT_EQ(f.screen.CallsOf("ChooseSaveFile").size(), c.ownFile ? 0u : 1u);
+        if (c.saved) {
+            EXPECT_EQ(ReadBytes(target), BattleFileText(f.battle));
+        } else if (c.ownFile) {
+            EXPECT_EQ(ReadBytes(yesterday), before);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(target));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vesk
