@@ -11,23 +11,19 @@ namespace vesk {
 
 namespace {
 
-int FloorDiv(long long value, int divisor) {
-    long long quotient = value / divisor;
-    if (value % divisor != 0 && value < 0) --quotient;
-    return static_cast<int>(quotient);
-}
-
-// percent % of amount, rounded at random in proportion to the fraction, so that small wounds
-// clot and heal by the right amount on average. Never more than amount.
 int RandomPercentOf(Dice& dice, int percent, int amount) {
-    const long long hundredths = static_cast<long long>(percent) * amount;
-    int whole = FloorDiv(hundredths, 100);
-    const int roll = dice.Percentile();
-    if (hundredths - 100LL * whole >= roll) ++whole;
-    return whole > amount ? amount : whole;
+    return PercentOfRolled(percent, amount, dice.Percentile());
 }
 
 }  // namespace
+
+int PercentOfRolled(int percent, int amount, int roll) {
+    const long long hundredths = static_cast<long long>(percent) * amount;
+    long long whole = hundredths / 100;
+    if (hundredths % 100 != 0 && hundredths < 0) --whole;
+    if (hundredths - 100 * whole >= roll) ++whole;
+    return static_cast<int>(whole > amount ? amount : whole);
+}
 
 void RunUpkeep(Context& context) {
     Battle& battle = context.battle;
