@@ -6,7 +6,7 @@
 
 namespace vesk {
 
-// One combatant. The field order is the order of the battle file.
+// One combatant. The field order is the order of the battle file, up to the notes.
 struct Combatant {
     std::string Name;
     std::int16_t NextAction = 0;
@@ -35,6 +35,9 @@ struct Combatant {
     std::string MustParry;
     std::string BonusPenalty;
     std::string Notes;
+    // Not a field of the battle file: the mark is kept beside it, so that other programs that
+    // read the file are not disturbed.
+    bool HiddenFromPlayers = false;
 
     bool operator==(const Combatant&) const = default;
 };
