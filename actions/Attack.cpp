@@ -13,8 +13,8 @@ namespace vesk {
 
 void Attack(Context& context) {
     Battle& battle = context.battle;
-    const int acting = battle.State.Acting_Combatant;
-    if (acting < 1 || acting > battle.CombatantCount) return;
+    const int acting = ActingCombatantRow(battle);
+    if (acting == 0) return;
 
     AttackForm form(context);
     form.MarkForOpening();

@@ -20,10 +20,6 @@ AttackForm::AttackForm(Context& context) : context_(context) {
     terms_[Index(AttackTerm::Surprise)].text = kFixedTwenty;
 }
 
-bool AttackForm::ValidRow(int row) const {
-    return row >= 1 && row <= context_.battle.CombatantCount;
-}
-
 bool AttackForm::Activate() {
     if (openMarker_ != "l") return false;
     ready_ = false;
@@ -37,15 +33,15 @@ bool AttackForm::Activate() {
 
     attacker_ = 0;
     defender_ = 0;
-    const int acting = battle.State.Acting_Combatant;
-    ChooseAttacker(ValidRow(acting) ? acting - 1 : 0);
+    const int acting = ActingCombatantRow(battle);
+    ChooseAttacker(acting != 0 ? acting - 1 : 0);
     ready_ = false;
 
     int defender = 1;
-    const Combatant* attacker = ValidRow(attacker_) ? &battle.combatant(attacker_) : nullptr;
-    if (attacker != nullptr && ValidRow(attacker->LastDefender))
+    const Combatant* attacker = IsCombatantRow(battle, attacker_) ? &battle.combatant(attacker_) : nullptr;
+    if (attacker != nullptr && IsCombatantRow(battle, attacker->LastDefender))
         defender = attacker->LastDefender;
-    else if (ValidRow(acting) && ValidRow(battle.combatant(acting).ParryAt))
+    else if (acting != 0 && IsCombatantRow(battle, battle.combatant(acting).ParryAt))
         defender = battle.combatant(acting).ParryAt;
     ChooseDefender(defender - 1);
     ready_ = false;
@@ -67,14 +63,14 @@ bool AttackForm::Activate() {
 }
 
 void AttackForm::ChooseAttacker(int position) {
-    if (!ValidRow(position + 1)) return;
+    if (!IsCombatantRow(context_.battle, position + 1)) return;
     attacker_ = position + 1;
     LoadAttacker();
     ComputeAttackTotal();
 }
 
 void AttackForm::ChooseDefender(int position) {
-    if (!ValidRow(position + 1)) return;
+    if (!IsCombatantRow(context_.battle, position + 1)) return;
     defender_ = position + 1;
     LoadDefender();
     ComputeAttackTotal();
@@ -103,7 +99,7 @@ void AttackForm::LoadAttacker() {
 void AttackForm::LoadDefenderParry() {
     TermState& parry = terms_[Index(AttackTerm::DefenderParry)];
     parry = TermState{};
-    if (!ValidRow(defender_)) return;
+    if (!IsCombatantRow(context_.battle, defender_)) return;
     const Combatant& defender = context_.battle.combatant(defender_);
     if (defender.StunNoParries > 0) return;
     if (defender.Parry > 0 && defender.ParryAt == attacker_) parry = TermState{true, Decimal(defender.Parry)};
@@ -112,7 +108,8 @@ void AttackForm::LoadDefenderParry() {
 void AttackForm::LoadDefender() {
     ready_ = false;
     Battle& battle = context_.battle;
-    if (ValidRow(attacker_)) battle.combatant(attacker_).LastDefender = static_cast<std::int16_t>(defender_);
+    if (IsCombatantRow(context_.battle, attacker_))
+        battle.combatant(attacker_).LastDefender = static_cast<std::int16_t>(defender_);
     const Combatant& defender = battle.combatant(defender_);
     defenderStatus_ = CombatantStatus(battle, defender_);
     terms_[Index(AttackTerm::Stunned)].ticked = defender.StunNoParries > 0 || defender.Stuns > 0;
@@ -139,7 +136,7 @@ void AttackForm::SetText(AttackTerm term, const std::string& text) {
     if (term == AttackTerm::Stunned || term == AttackTerm::Surprise) return;
     terms_[Index(term)].text = text;
     ComputeAttackTotal();
-    if (term == AttackTerm::OB && ValidRow(attacker_))
+    if (term == AttackTerm::OB && IsCombatantRow(context_.battle, attacker_))
         context_.battle.combatant(attacker_).LastOB = ReadInt16(text);
 }
 
@@ -191,14 +188,14 @@ void AttackForm::Damage() {
 bool AttackForm::Take() {
     Battle& battle = context_.battle;
     context_.screen.SetWsBox(Decimal(ReadInt16(wsText_)));
-    if (ValidRow(attacker_)) {
+    if (IsCombatantRow(context_.battle, attacker_)) {
         Combatant& attacker = battle.combatant(attacker_);
         const std::int16_t parry =
             Ticked(AttackTerm::AttackerParry) ? ReadInt16(Text(AttackTerm::AttackerParry)) : 0;
         attacker.Parry = parry;
         attacker.ParryAt = static_cast<std::int16_t>(parry != 0 ? defender_ : 0);
     }
-    if (ValidRow(defender_)) {
+    if (IsCombatantRow(context_.battle, defender_)) {
         Combatant& defender = battle.combatant(defender_);
         const std::int16_t parry =
             Ticked(AttackTerm::DefenderParry) ? ReadInt16(Text(AttackTerm::DefenderParry)) : 0;

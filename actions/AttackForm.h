@@ -103,7 +103,6 @@ private:
     void LoadAttacker();
     void LoadDefender();
     void LoadDefenderParry();
-    bool ValidRow(int row) const;
 
     Context& context_;
     std::string openMarker_;

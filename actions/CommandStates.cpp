@@ -32,9 +32,8 @@ BattleCommandStates ComputeBattleCommandStates(const Battle& battle) {
     s.upkeepShown = phase > 0 && phase % 50 == 0;
     s.take = true;
 
-    const int actor = battle.State.Acting_Combatant;
     // A stale actor row (beyond the table) is treated like the upkeep phase: nobody to act for.
-    if (actor > 0 && actor <= battle.CombatantCount) {
+    if (const int actor = ActingCombatantRow(battle)) {
         const Combatant& c = battle.combatant(actor);
         const bool stunned = c.Stuns > 0 || c.StunNoParries > 0;
         const bool free = !stunned && c.MustParry.empty();

@@ -38,8 +38,7 @@ std::int16_t Add(std::int16_t field, int amount) {
 std::string ApplyAttackerBonus(Context& context, int attacker, const DamageEntry& entry) {
     const Value rounds = Read(entry, DamageBox::AttackerRounds);
     const Value amount = Read(entry, DamageBox::AttackerAmount);
-    if (attacker < 1 || attacker > context.battle.CombatantCount || rounds.number == 0 || amount.number == 0)
-        return "";
+    if (!IsCombatantRow(context.battle, attacker) || rounds.number == 0 || amount.number == 0) return "";
     GiveAttackerBonus(context.battle, attacker, rounds.number, amount.number);
     return "attacker at " + amount.text + " for " + rounds.text + " action" + Plural(rounds.number, "s");
 }
@@ -115,7 +114,7 @@ std::vector<std::string> Names(const Battle& battle) {
 }  // namespace
 
 std::string ApplyDamage(Context& context, int target, int attacker, const DamageEntry& entry) {
-    if (target < 1 || target > context.battle.CombatantCount) return "";
+    if (!IsCombatantRow(context.battle, target)) return "";
     const std::string attackerPhrase = ApplyAttackerBonus(context, attacker, entry);
     std::string list = ApplyToTarget(context, target, entry, false);
     if (!attackerPhrase.empty()) list = JoinList(list, attackerPhrase);
@@ -126,7 +125,7 @@ void DamageFromMainWindow(Context& context) {
     Battle& battle = context.battle;
     if (battle.CombatantCount < 1) return;
     // Between battles nobody acts, whatever row the last battle left in Acting_Combatant.
-    const int acting = battle.actingRow();
+    const int acting = ActingCombatantRow(battle);
     const bool attackerEnabled = acting != 0;
     DamageForm form(context.screen, Names(battle), context.screen.SelectedCombatant(), attackerEnabled);
     if (!context.screen.DamageDialog(form) || form.Cancelled() || form.TargetPosition() < 0) return;

@@ -145,7 +145,7 @@ int FieldChoice(const Combatant& c, EditorField field) {
 
 int EditedRow(const Context& context) {
     const int row = context.screen.SelectedCombatant() + 1;
-    return row >= 1 && row <= context.battle.CombatantCount ? row : 0;
+    return IsCombatantRow(context.battle, row) ? row : 0;
 }
 
 bool WriteFieldText(Context& context, EditorField field, const std::string& text) {

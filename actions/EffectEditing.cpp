@@ -12,7 +12,7 @@ namespace vesk {
 namespace {
 int SelectedRow(const Context& context) {
     const int row = context.screen.SelectedCombatant() + 1;
-    return row >= 1 && row <= context.battle.CombatantCount ? row : 0;
+    return IsCombatantRow(context.battle, row) ? row : 0;
 }
 
 std::string& ListOf(Combatant& c, EffectListKind kind) {

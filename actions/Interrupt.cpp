@@ -49,9 +49,8 @@ std::string InterruptForm::NextActionText() const {
 
 std::optional<std::string> InterruptForm::Problem() const {
     if (SelectedRow() == 0) return "Select the combatant who interrupts.";
-    const bool digitsOnly = !phaseText_.empty() && std::all_of(phaseText_.begin(), phaseText_.end(),
-                                                               [](char c) { return c >= '0' && c <= '9'; });
-    if (!digitsOnly) return "Type the phase on which to interrupt, as a whole number from 0 to 32767.";
+    if (!AllDigits(phaseText_))
+        return "Type the phase on which to interrupt, as a whole number from 0 to 32767.";
     // Compared as text past its leading zeros, so that no length of digits can overflow.
     const std::string digits =
         phaseText_.substr(std::min(phaseText_.find_first_not_of('0'), phaseText_.size()));
@@ -80,8 +79,7 @@ void Interrupt(Context& context) {
     interrupter.Saves = ClampToInt16(static_cast<long long>(interrupter.Saves) - 1);
     interrupter.NextAction = ReadInt16(form.PhaseText());
 
-    const int actor = battle.State.Acting_Combatant;
-    if (actor > 0 && actor <= battle.CombatantCount)
+    if (const int actor = ActingCombatantRow(battle))
         AppendLog(context, EscapeLogText(battle.combatant(actor).Name) + " was interrupted by " +
                                EscapeLogText(interrupter.Name) + " acting on phase " + form.PhaseText() +
                                ".\\par ");

@@ -42,7 +42,7 @@ bool NewCombatant(Context& context) {
 bool CloneCombatant(Context& context) {
     Battle& battle = context.battle;
     const int source = context.screen.SelectedCombatant() + 1;
-    if (source < 1 || source > battle.CombatantCount) return false;
+    if (!IsCombatantRow(battle, source)) return false;
     // Cloning is refused at a full table, as New is disabled there.
     if (battle.CombatantCount >= kMaxRows) return false;
     const std::string name = UniqueName(battle, battle.combatant(source).Name);
@@ -57,14 +57,14 @@ bool DeleteSelectedCombatant(Context& context) {
     Battle& battle = context.battle;
     const int position = context.screen.SelectedCombatant();
     const int row = position + 1;
-    if (row < 1 || row > battle.CombatantCount) return false;
+    if (!IsCombatantRow(battle, row)) return false;
     const std::string name = battle.combatant(row).Name;
     if (!context.screen.Ask("Really delete " + name + "?", "Confirm Combatant Deletion")) return false;
     AppendLog(context, EscapeLogText(name) + " deleted.\\par ");
     // The acting combatant is a row number too: keep it on the same combatant, or, when it is the
     // one deleted, let the clock choose afresh below; otherwise Take would act for a stranger.
     BattleState& state = battle.State;
-    const bool actorDeleted = battle.running() && state.Acting_Combatant == row;
+    const bool actorDeleted = ActingCombatantRow(battle) == row;
     if (state.Acting_Combatant > row) --state.Acting_Combatant;
     if (actorDeleted) state.Acting_Combatant = 0;
     DeleteCombatant(battle, row);

@@ -18,14 +18,6 @@ namespace vesk {
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
-}
-
 // A sign (optional) and at least one digit, nothing else.
 bool IsWholeNumber(std::string_view text) {
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
@@ -204,8 +196,8 @@ double MoveForm::DistanceValue() const {
 
 void Move(Context& context) {
     Battle& battle = context.battle;
-    const int row = battle.State.Acting_Combatant;
-    if (row < 1 || row > battle.CombatantCount) return;  // only a combatant moves
+    const int row = ActingCombatantRow(battle);
+    if (row == 0) return;  // only a combatant moves
 
     MoveForm form(context, row);
     if (!context.screen.MoveDialog(form)) return;

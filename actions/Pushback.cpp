@@ -11,8 +11,8 @@ namespace vesk {
 
 void Pushback(Context& context) {
     Battle& battle = context.battle;
-    const int row = battle.State.Acting_Combatant;
-    if (row < 1 || row > battle.CombatantCount) return;  // only a combatant can be pushed back
+    const int row = ActingCombatantRow(battle);
+    if (row == 0) return;  // only a combatant can be pushed back
 
     const std::optional<std::string> answer = context.screen.InputBox("Pushback", kTitle, "5");
     if (!answer || answer->empty()) return;

@@ -16,20 +16,12 @@ namespace vesk {
 
 namespace {
 
-// The acting combatant's row, or 0 when the current action is not a combatant's (or the row has
-// gone since the clock chose it).
-int ActingRow(const Battle& battle) {
-    const int row = battle.State.Acting_Combatant;
-    return row > 0 && row <= battle.CombatantCount ? row : 0;
-}
-
-void TakeEvent(Context& context) {
+void TakeEvent(Context& context, int row) {
     Battle& battle = context.battle;
     const std::string text = context.screen.ActionLabel();
     const bool hasStop = !text.empty() && text.back() == '.';
     AppendLog(context, EscapeLogText(text) + (hasStop ? "" : ".") + "\\par ");
-    const int row = -battle.State.Acting_Combatant;
-    if (row <= battle.EventCount) DeleteEvent(battle, row);
+    DeleteEvent(battle, row);
     battle.State.Acting_Combatant = 0;
     AdvanceClock(context);
 }
@@ -38,11 +30,11 @@ void TakeEvent(Context& context) {
 
 void Take(Context& context) {
     Battle& battle = context.battle;
-    if (battle.State.Acting_Combatant < 0) {
-        TakeEvent(context);
+    if (const int event = ActingEventRow(battle)) {
+        TakeEvent(context, event);
         return;
     }
-    const int row = ActingRow(battle);
+    const int row = ActingCombatantRow(battle);
     if (row == 0) {
         AdvanceClock(context);
         return;
@@ -69,7 +61,7 @@ void Take(Context& context) {
 
 void SaveAction(Context& context) {
     Battle& battle = context.battle;
-    const int row = ActingRow(battle);
+    const int row = ActingCombatantRow(battle);
     if (row == 0) return;
     Combatant& c = battle.combatant(row);
     AppendLog(context, EscapeLogText(c.Name) + " saved an action.\\par ");
@@ -80,7 +72,7 @@ void SaveAction(Context& context) {
 
 void Nothing(Context& context) {
     Battle& battle = context.battle;
-    const int row = ActingRow(battle);
+    const int row = ActingCombatantRow(battle);
     if (row == 0) return;
     const Combatant& c = battle.combatant(row);
     const std::string name = EscapeLogText(c.Name);

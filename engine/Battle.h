@@ -59,12 +59,28 @@ struct Battle {
     BattleEvent& event(int row) { return Events.at(static_cast<std::size_t>(row)); }
     const BattleEvent& event(int row) const { return Events.at(static_cast<std::size_t>(row)); }
     bool running() const { return State.Phase != -1; }
-    // The row of the combatant who acts now; 0 when no combatant acts (between battles, at an
-    // upkeep or an event, or when the row has gone since the clock chose it).
-    int actingRow() const {
-        const int row = State.Acting_Combatant;
-        return running() && row > 0 && row <= CombatantCount ? row : 0;
-    }
 };
+
+// Whether row is a combatant of the table (rows 1 to CombatantCount).
+inline bool IsCombatantRow(const Battle& battle, int row) {
+    return row >= 1 && row <= battle.CombatantCount;
+}
+inline bool IsEventRow(const Battle& battle, int row) {
+    return row >= 1 && row <= battle.EventCount;
+}
+
+// Acting_Combatant says what the clock has chosen: above 0 a combatant's row, below 0 an event's
+// row with a minus sign, 0 the upkeep (or the opening action).
+// The row of the combatant who acts now; 0 when no combatant acts (between battles, at an upkeep
+// or an event, or when the row has gone since the clock chose it).
+inline int ActingCombatantRow(const Battle& battle) {
+    const int row = battle.State.Acting_Combatant;
+    return battle.running() && IsCombatantRow(battle, row) ? row : 0;
+}
+// The row of the event that is due now; 0 when no event is.
+inline int ActingEventRow(const Battle& battle) {
+    const int row = -battle.State.Acting_Combatant;
+    return battle.running() && IsEventRow(battle, row) ? row : 0;
+}
 
 }  // namespace vesk

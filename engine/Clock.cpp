@@ -23,11 +23,6 @@ constexpr int kOutCost = -10;
 constexpr int kRound = 50;
 constexpr int kAutosavePeriod = 10;
 
-int FloorDiv(int value, int divisor) {
-    const int quotient = value / divisor;
-    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
-
 bool AnyoneConscious(const Battle& battle) {
     for (int row = 1; row <= battle.CombatantCount; ++row)
         if (battle.combatant(row).CurHp > 0) return true;
@@ -52,7 +47,7 @@ std::pair<int, int> ChooseCombatant(Context& context) {
     BattleState& state = battle.State;
     int interrupter = state.Interrupter;
     state.Interrupter = 0;
-    if (interrupter < 0 || interrupter > battle.CombatantCount) interrupter = 0;
+    if (!IsCombatantRow(battle, interrupter)) interrupter = 0;
     // With nobody able to act the upkeep boundary or an event comes next, and the out are left alone.
     if (!AnyoneConscious(battle)) return {0, kNoneYet};
 
@@ -134,7 +129,7 @@ void AdvanceClock(Context& context) {
 
     auto [who, best] = ChooseCombatant(context);
 
-    const int boundary = kRound * FloorDiv(state.Phase, kRound) + kRound;
+    const int boundary = kRound * static_cast<int>(FloorDiv(state.Phase, kRound)) + kRound;
     if (best > boundary) {
         best = boundary;
         who = 0;
@@ -168,7 +163,7 @@ void AdvanceClock(Context& context) {
 }
 
 void RefreshBattleBar(Context& context) {
-    if (const int actor = context.battle.actingRow())
+    if (const int actor = ActingCombatantRow(context.battle))
         context.screen.SetStatusLabel(CombatantStatus(context.battle, actor));
     context.screen.UpdateBattleControls();
 }
@@ -178,9 +173,7 @@ void Refresh(Context& context) {
 }
 
 void Fetch(Context& context) {
-    const BattleState& state = context.battle.State;
-    if (state.Acting_Combatant > 0 && state.Acting_Combatant <= context.battle.CombatantCount)
-        context.screen.SelectCombatant(state.Acting_Combatant - 1);
+    if (const int actor = ActingCombatantRow(context.battle)) context.screen.SelectCombatant(actor - 1);
 }
 
 }  // namespace vesk

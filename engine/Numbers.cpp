@@ -1,5 +1,6 @@
 #include "engine/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -68,6 +69,16 @@ std::int16_t ClampToInt16(double value) {
 
 std::int16_t ReadInt16(std::string_view text) {
     return ClampToInt16(RoundHalfEven(LeadingNumber(text)));
+}
+
+long long FloorDiv(long long value, long long divisor) {
+    const long long quotient = value / divisor;
+    return value % divisor != 0 && (value < 0) != (divisor < 0) ? quotient - 1 : quotient;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string Decimal(long long value) {

@@ -25,6 +25,13 @@ std::int16_t ClampToInt16(double value);
 // LeadingNumber, rounded and clamped: how a number box or a record text is stored.
 std::int16_t ReadInt16(std::string_view text);
 
+// value / divisor rounded down (towards minus infinity, where C++ rounds towards 0); divisor
+// is not 0.
+long long FloorDiv(long long value, long long divisor);
+
+// Whether text is one or more of the digits 0 to 9 and nothing else: no sign, blank or point.
+bool AllDigits(std::string_view text);
+
 // Plain decimal, "-" when negative.
 std::string Decimal(long long value);
 

@@ -62,10 +62,11 @@ PlayerView ComputePlayerView(const Battle& battle, const Timeline& timeline, boo
     view.phase = battle.State.Phase;
     view.round = RoundOf(view.phase);
 
-    const int acting = battle.State.Acting_Combatant;
+    const int acting = ActingCombatantRow(battle);
+    const int event = ActingEventRow(battle);
     switch (timeline.now) {
         case TimelineNow::Combatant:
-            if (acting <= battle.CombatantCount && !battle.combatant(acting).HiddenFromPlayers) {
+            if (acting != 0 && !battle.combatant(acting).HiddenFromPlayers) {
                 view.now = battle.combatant(acting).Name;
                 view.nowIsCombatant = true;
             } else {
@@ -73,8 +74,7 @@ PlayerView ComputePlayerView(const Battle& battle, const Timeline& timeline, boo
             }
             break;
         case TimelineNow::Event:
-            view.now = showEvents && -acting <= battle.EventCount ? battle.event(-acting).Description
-                                                                   : kHiddenFromPlayers;
+            view.now = showEvents && event != 0 ? battle.event(event).Description : kHiddenFromPlayers;
             break;
         case TimelineNow::Upkeep:
             view.now = "Upkeep";
@@ -96,7 +96,8 @@ PlayerView ComputePlayerView(const Battle& battle, const Timeline& timeline, boo
                 break;
             }
             case TimelineKind::Event:
-                if (showEvents) view.next.push_back(PlayerLine{battle.event(entry.row).Description, entry.phase});
+                if (showEvents)
+                    view.next.push_back(PlayerLine{battle.event(entry.row).Description, entry.phase});
                 break;
             case TimelineKind::Upkeep:
                 view.next.push_back(PlayerLine{"Upkeep", entry.phase});

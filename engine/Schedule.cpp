@@ -56,7 +56,7 @@ std::vector<FreshBonus> TakeOutFreshBonuses(BattleState& state, Combatant& c, in
 
 void GiveAttackerBonus(Battle& battle, int row, long long rounds, long long amount) {
     AddBonusPenalty(battle, row, rounds, amount);
-    if (row == battle.actingRow()) battle.State.FreshBonuses.push_back({row, rounds, amount});
+    if (row == ActingCombatantRow(battle)) battle.State.FreshBonuses.push_back({row, rounds, amount});
 }
 
 void ScheduleNextAction(Context& context, int row, int cost, bool countDown) {

@@ -1,6 +1,7 @@
 #include "engine/Timeline.h"
 
 #include "engine/Battle.h"
+#include "engine/Numbers.h"
 
 #include <algorithm>
 
@@ -14,8 +15,7 @@ constexpr int kRound = 50;
 
 // The next multiple of 50 after phase, where the clock stops for the upkeep.
 int NextUpkeep(int phase) {
-    const int rounds = phase / kRound - (phase % kRound != 0 && phase < 0 ? 1 : 0);
-    return kRound * rounds + kRound;
+    return kRound * static_cast<int>(FloorDiv(phase, kRound)) + kRound;
 }
 
 int Key(const Combatant& c) {
@@ -52,8 +52,8 @@ void AddUpkeep(std::vector<TimelineEntry>& coming, int phase, bool runs) {
 TimelineNow NowOf(const Battle& battle) {
     const BattleState& state = battle.State;
     if (!battle.running()) return TimelineNow::NoBattle;
-    if (state.Acting_Combatant > 0) return TimelineNow::Combatant;
-    if (state.Acting_Combatant < 0) return TimelineNow::Event;
+    if (ActingCombatantRow(battle) != 0) return TimelineNow::Combatant;
+    if (ActingEventRow(battle) != 0) return TimelineNow::Event;
     return state.Phase > 0 && state.Phase % kRound == 0 ? TimelineNow::Upkeep : TimelineNow::Initiation;
 }
 
@@ -84,8 +84,7 @@ Timeline ComputeTimeline(const Battle& battle) {
 
     // The interrupter has the first pass to itself, then takes its ordinary place.
     int interrupter = state.Interrupter;
-    if (interrupter < 1 || interrupter > battle.CombatantCount || battle.combatant(interrupter).CurHp <= 0)
-        interrupter = 0;
+    if (!IsCombatantRow(battle, interrupter) || battle.combatant(interrupter).CurHp <= 0) interrupter = 0;
     bool interrupted = false;
 
     int phase = state.Phase;
@@ -143,10 +142,12 @@ Timeline ComputeTimeline(const Battle& battle) {
         AddUpkeep(timeline.coming, boundary, boundary > lastUpkeep);
     }
 
+    const int actingCombatant = ActingCombatantRow(battle);
+    const int actingEvent = ActingEventRow(battle);
     for (std::size_t i = 0; i < timeline.coming.size(); ++i) {
         const TimelineEntry& entry = timeline.coming[i];
-        const bool acting = (entry.kind == TimelineKind::Combatant && entry.row == state.Acting_Combatant) ||
-                            (entry.kind == TimelineKind::Event && -entry.row == state.Acting_Combatant);
+        const bool acting = (entry.kind == TimelineKind::Combatant && entry.row == actingCombatant) ||
+                            (entry.kind == TimelineKind::Event && entry.row == actingEvent);
         if (acting) {
             timeline.nowIndex = static_cast<int>(i);
             break;

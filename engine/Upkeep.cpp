@@ -19,8 +19,7 @@ int RandomPercentOf(Dice& dice, int percent, int amount) {
 
 int PercentOfRolled(int percent, int amount, int roll) {
     const long long hundredths = static_cast<long long>(percent) * amount;
-    long long whole = hundredths / 100;
-    if (hundredths % 100 != 0 && hundredths < 0) --whole;
+    long long whole = FloorDiv(hundredths, 100);
     if (hundredths - 100 * whole >= roll) ++whole;
     return static_cast<int>(whole > amount ? amount : whole);
 }

@@ -184,10 +184,6 @@ bool ReadEvent(FieldReader& fields, BattleEvent& event) {
     return fields.ok();
 }
 
-long long FloorDiv(long long a, long long b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
 // Within 1..limit a reference is kept, anything else means none.
 std::int16_t ValidReference(std::int16_t reference, int limit) {
     return reference >= 1 && reference <= limit ? reference : std::int16_t{0};

@@ -229,7 +229,7 @@ void CombatantEditor::ShowCombatant() {
     const int position = SelectedCombatant();
     const int row = position + 1;
     Battle& battle = context_.battle;
-    if (row < 1 || row > battle.CombatantCount) {
+    if (!IsCombatantRow(battle, row)) {
         battle.State.SelectedIndex = -1;
         context_.screen.UpdateCombatantControls();
         return;

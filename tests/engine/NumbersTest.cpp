@@ -36,6 +36,21 @@ TEST(Numbers, StoredValuesAreClampedIntoSixteenBits) {
     EXPECT_EQ(ClampToInt16(70000LL), 32767);
 }
 
+TEST(Numbers, FloorDivRoundsDownOnBothSidesOfZero) {
+    const struct {
+        long long value, divisor, quotient;
+    } cases[] = {{125, 50, 2},  {100, 50, 2},    {0, 50, 0},  {-1, 50, -1}, {-50, 50, -1},
+                 {-51, 50, -2}, {-125, 10, -13}, {7, -2, -4}, {-7, -2, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FloorDiv(c.value, c.divisor), c.quotient) << c.value << "/" << c.divisor;
+}
+
+TEST(Numbers, AllDigitsTakesDigitsAloneAndNothingElse) {
+    for (const char* text : {"0", "7", "0012", "99999999999999999999"}) EXPECT_TRUE(AllDigits(text)) << text;
+    for (const char* text : {"", "-1", "+1", " 1", "1 ", "1.5", "1e3", "\\par"})
+        EXPECT_FALSE(AllDigits(text)) << text;
+}
+
 TEST(Numbers, DecimalWritesSignsAsShown) {
     EXPECT_EQ(Decimal(-5), "-5");
     EXPECT_EQ(Decimal(0), "0");

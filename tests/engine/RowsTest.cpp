@@ -57,6 +57,34 @@ TEST(Rows, DeletingAnEventClosesTheGap) {
     EXPECT_EQ(f.battle.event(3), BattleEvent{});
 }
 
+TEST(Rows, TheActingCombatantDecodesIntoACombatantOrAnEventRow) {
+    const struct {
+        const char* what;
+        int phase;
+        int acting;
+        int combatantRow;
+        int eventRow;
+    } cases[] = {
+        {"a combatant acts", 20, 2, 2, 0},
+        {"an event is due", 20, -1, 0, 1},
+        {"the upkeep", 50, 0, 0, 0},
+        {"a row gone since", 20, 3, 0, 0},
+        {"an event gone since", 20, -2, 0, 0},
+        {"between battles", -1, 2, 0, 0},
+        {"an event between battles", -1, -1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.AddCombatant("A");
+        f.AddCombatant("B");
+        f.AddEvent(30, "Reinforcements");
+        f.battle.State.Phase = c.phase;
+        f.battle.State.Acting_Combatant = c.acting;
+        EXPECT_EQ(ActingCombatantRow(f.battle), c.combatantRow) << c.what;
+        EXPECT_EQ(ActingEventRow(f.battle), c.eventRow) << c.what;
+    }
+}
+
 TEST(Rows, FindCombatantMatchesTheWholeNameExactly) {
     Fixture f;
     EXPECT_EQ(FindCombatant(f.battle, "Orc"), 0);
