@@ -4,10 +4,10 @@
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
+#include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/Schedule.h"
 #include "engine/Screen.h"
-#include "reports/Log.h"
 
 namespace vesk {
 
@@ -23,14 +23,12 @@ void Attack(Context& context) {
     context.screen.ShowCombatant();
     if (!taken || form.Cancelled()) return;
 
-    std::string body = EscapeLogText(battle.combatant(acting).Name) + " attacked ";
-    if (form.DefenderRow() >= 1) body += EscapeLogText(battle.combatant(form.DefenderRow()).Name);
+    LogLine line = battle.combatant(acting).Name + " attacked ";
+    if (form.DefenderRow() >= 1) line += battle.combatant(form.DefenderRow()).Name;
     const std::string& parry = form.Text(AttackTerm::AttackerParry);
-    if (form.Ticked(AttackTerm::AttackerParry) && ReadInt16(parry) != 0)
-        body += ", parried -" + EscapeLogText(parry);
-    body += ", total roll " + form.TotalText() + " against AT" + form.ArmourText() + form.DamageNote() +
-            ".\\par ";
-    AppendLog(context, body);
+    if (form.Ticked(AttackTerm::AttackerParry) && ReadInt16(parry) != 0) line += ", parried -" + parry;
+    line += ", total roll " + form.TotalText() + " against AT" + form.ArmourText();
+    AppendLog(context, line + form.DamageNote() + ".");
 
     Combatant& actor = battle.combatant(acting);
     actor.WS = ReadInt16(context.screen.WsBox());

@@ -24,7 +24,7 @@ bool AttackForm::Activate() {
     if (openMarker_ != "l") return false;
     ready_ = false;
     openMarker_.clear();
-    damageNote_.clear();
+    damageNote_ = {};
     wsText_ = Decimal(ReadInt16(context_.screen.WsBox()));
 
     Battle& battle = context_.battle;

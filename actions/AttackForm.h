@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Log.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -84,8 +86,8 @@ public:
 
     // The damage dialog started from this one; its phrases wait here for the attack's log entry.
     void Damage();
-    const std::string& DamageNote() const { return damageNote_; }
-    void SetDamageNote(const std::string& note) { damageNote_ = note; }
+    const LogLine& DamageNote() const { return damageNote_; }
+    void SetDamageNote(const LogLine& note) { damageNote_ = note; }
 
     // Take stores the parries of both sides and the WS; returns true. Cancel returns false.
     bool Take();
@@ -119,7 +121,7 @@ private:
     std::string attackerStatus_;
     std::string defenderStatus_;
     std::string attacksText_;
-    std::string damageNote_;
+    LogLine damageNote_;
 };
 
 }  // namespace vesk

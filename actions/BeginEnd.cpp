@@ -4,9 +4,9 @@
 #include "engine/Battle.h"
 #include "engine/Context.h"
 #include "engine/Dice.h"
+#include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/Screen.h"
-#include "reports/Log.h"
 
 namespace vesk {
 

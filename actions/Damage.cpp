@@ -5,25 +5,22 @@
 #include "engine/Battle.h"
 #include "engine/Context.h"
 #include "engine/EffectList.h"
+#include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/Schedule.h"
 #include "engine/Screen.h"
-#include "engine/Text.h"
-#include "reports/Log.h"
 
 namespace vesk {
 
 namespace {
 
-const std::string kOutPiece = "\\b out!\\plain\\f2\\fs17";
-
 struct Value {
-    std::string text;  // as typed, made safe for the log
+    std::string text;  // as typed
     int number = 0;
 };
 
 Value Read(const DamageEntry& entry, DamageBox box) {
-    return Value{EscapeLogText(entry[box]), ReadInt16(entry[box])};
+    return Value{entry[box], ReadInt16(entry[box])};
 }
 
 const char* Plural(int number, const char* many, const char* one = "") {
@@ -35,7 +32,7 @@ std::int16_t Add(std::int16_t field, int amount) {
 }
 
 // Step 2: the attacker's temporary bonus; returns its phrase.
-std::string ApplyAttackerBonus(Context& context, int attacker, const DamageEntry& entry) {
+LogLine ApplyAttackerBonus(Context& context, int attacker, const DamageEntry& entry) {
     const Value rounds = Read(entry, DamageBox::AttackerRounds);
     const Value amount = Read(entry, DamageBox::AttackerAmount);
     if (!IsCombatantRow(context.battle, attacker) || rounds.number == 0 || amount.number == 0) return "";
@@ -45,11 +42,11 @@ std::string ApplyAttackerBonus(Context& context, int attacker, const DamageEntry
 
 // Steps 3 to 11 on the target. Through the editor, the new values show as they are made and
 // the list entries go through the editor's add routines, which refresh its list boxes.
-std::string ApplyToTarget(Context& context, int target, const DamageEntry& entry, bool throughEditor) {
+LogLine ApplyToTarget(Context& context, int target, const DamageEntry& entry, bool throughEditor) {
     Battle& battle = context.battle;
     Combatant& c = battle.combatant(target);
-    std::string list;
-    const auto add = [&list](const std::string& phrase) { list = JoinList(list, phrase); };
+    LogLine list;
+    const auto add = [&list](const LogLine& phrase) { list = JoinPhrases(list, phrase); };
 
     const int hits = ReadInt16(entry[DamageBox::Hits]) + ReadInt16(entry[DamageBox::BonusHits]);
     c.CurHp = Add(c.CurHp, -hits);
@@ -58,7 +55,7 @@ std::string ApplyToTarget(Context& context, int target, const DamageEntry& entry
 
     if (c.CurHp <= 0) {
         context.screen.Notice(c.Name + " is out!", kTitle);
-        add(kOutPiece);
+        add(LogLine::Bold("out!"));
     }
 
     const Value bleeding = Read(entry, DamageBox::Bleeding);
@@ -113,12 +110,11 @@ std::vector<std::string> Names(const Battle& battle) {
 
 }  // namespace
 
-std::string ApplyDamage(Context& context, int target, int attacker, const DamageEntry& entry) {
-    if (!IsCombatantRow(context.battle, target)) return "";
-    const std::string attackerPhrase = ApplyAttackerBonus(context, attacker, entry);
-    std::string list = ApplyToTarget(context, target, entry, false);
-    if (!attackerPhrase.empty()) list = JoinList(list, attackerPhrase);
-    return list;
+LogLine ApplyDamage(Context& context, int target, int attacker, const DamageEntry& entry) {
+    if (!IsCombatantRow(context.battle, target)) return {};
+    const LogLine attackerPhrase = ApplyAttackerBonus(context, attacker, entry);
+    const LogLine list = ApplyToTarget(context, target, entry, false);
+    return attackerPhrase.empty() ? list : JoinPhrases(list, attackerPhrase);
 }
 
 void DamageFromMainWindow(Context& context) {
@@ -131,14 +127,13 @@ void DamageFromMainWindow(Context& context) {
     if (!context.screen.DamageDialog(form) || form.Cancelled() || form.TargetPosition() < 0) return;
 
     const int remembered = context.screen.SelectedCombatant();
-    const std::string attackerPhrase =
-        attackerEnabled ? ApplyAttackerBonus(context, acting, form.Entry()) : std::string();
+    const LogLine attackerPhrase =
+        attackerEnabled ? ApplyAttackerBonus(context, acting, form.Entry()) : LogLine();
     const int target = form.TargetRow();
     context.screen.SelectCombatant(target - 1);
-    std::string list = ApplyToTarget(context, target, form.Entry(), true);
-    if (!attackerPhrase.empty()) list = JoinList(list, attackerPhrase);
-    if (!list.empty())
-        AppendLog(context, EscapeLogText(battle.combatant(target).Name) + " damaged (" + list + ")\\par ");
+    LogLine list = ApplyToTarget(context, target, form.Entry(), true);
+    if (!attackerPhrase.empty()) list = JoinPhrases(list, attackerPhrase);
+    if (!list.empty()) AppendLog(context, battle.combatant(target).Name + " damaged (" + list + ")");
 
     context.screen.SelectCombatant(remembered);
     if (remembered < 0) context.screen.ClearEditor();
@@ -147,7 +142,7 @@ void DamageFromMainWindow(Context& context) {
 void DamageFromAttack(Context& context, AttackForm& attack) {
     DamageForm form(context.screen, Names(context.battle), attack.DefenderPosition(), true);
     if (!context.screen.DamageDialog(form) || form.Cancelled() || form.TargetPosition() < 0) return;
-    const std::string list = ApplyDamage(context, form.TargetRow(), attack.AttackerRow(), form.Entry());
+    const LogLine list = ApplyDamage(context, form.TargetRow(), attack.AttackerRow(), form.Entry());
     if (!list.empty()) attack.SetDamageNote(", defender damaged (" + list + ")");
 }
 

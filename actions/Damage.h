@@ -1,8 +1,7 @@
 #pragma once
 
 #include "actions/DamageForm.h"
-
-#include <string>
+#include "engine/Log.h"
 
 namespace vesk {
 
@@ -12,7 +11,7 @@ class AttackForm;
 // Adds an entry of damage to the records: the attacker's bonus (attacker 0 for none), then hits,
 // bleeding, stuns, stun/no-parries, lost inits, must parry, temporary and standing bonus/penalty
 // of the target. Returns the phrases for the log, joined by ", "; empty when nothing is to log.
-std::string ApplyDamage(Context& context, int target, int attacker, const DamageEntry& entry);
+LogLine ApplyDamage(Context& context, int target, int attacker, const DamageEntry& entry);
 
 // The main window's Damage command: any combatant, at any time; logs an entry of its own and
 // gives the attacker bonus to the acting combatant.

@@ -3,9 +3,9 @@
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
+#include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/Screen.h"
-#include "reports/Log.h"
 
 #include <algorithm>
 
@@ -80,12 +80,10 @@ void Interrupt(Context& context) {
     interrupter.NextAction = ReadInt16(form.PhaseText());
 
     if (const int actor = ActingCombatantRow(battle))
-        AppendLog(context, EscapeLogText(battle.combatant(actor).Name) + " was interrupted by " +
-                               EscapeLogText(interrupter.Name) + " acting on phase " + form.PhaseText() +
-                               ".\\par ");
+        AppendLog(context, battle.combatant(actor).Name + " was interrupted by " + interrupter.Name +
+                               " acting on phase " + form.PhaseText() + ".");
     else
-        AppendLog(context, EscapeLogText(interrupter.Name) + " interrupted, acting on phase " +
-                               form.PhaseText() + ".\\par ");
+        AppendLog(context, interrupter.Name + " interrupted, acting on phase " + form.PhaseText() + ".");
     AdvanceClock(context);
 }
 

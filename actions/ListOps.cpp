@@ -3,9 +3,9 @@
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
+#include "engine/Log.h"
 #include "engine/Rows.h"
 #include "engine/Screen.h"
-#include "reports/Log.h"
 
 #include <algorithm>
 #include <string>
@@ -60,7 +60,7 @@ bool DeleteSelectedCombatant(Context& context) {
     if (!IsCombatantRow(battle, row)) return false;
     const std::string name = battle.combatant(row).Name;
     if (!context.screen.Ask("Really delete " + name + "?", "Confirm Combatant Deletion")) return false;
-    AppendLog(context, EscapeLogText(name) + " deleted.\\par ");
+    AppendLog(context, name + " deleted.");
     // The acting combatant is a row number too: keep it on the same combatant, or, when it is the
     // one deleted, let the clock choose afresh below; otherwise Take would act for a stranger.
     BattleState& state = battle.State;

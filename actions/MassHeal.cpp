@@ -2,7 +2,7 @@
 
 #include "engine/Battle.h"
 #include "engine/Context.h"
-#include "reports/Log.h"
+#include "engine/Log.h"
 
 namespace vesk {
 
@@ -31,7 +31,7 @@ void MassHeal(Context& context) {
     const std::optional<MassHealChoice> choice = context.screen.MassHealDialog();
     if (!choice) return;
     // Logged before the healing, whether or not anything is ticked.
-    AppendLog(context, "mass healing done\\par ");
+    AppendLog(context, "mass healing done");
     ApplyMassHeal(context.battle, *choice);
     context.screen.ShowCombatant();
 }

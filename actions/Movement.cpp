@@ -5,11 +5,11 @@
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Dice.h"
+#include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/Schedule.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
-#include "reports/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,31 +210,31 @@ void Move(Context& context) {
         pace ? static_cast<double>(base * pace->scale - 30 * pace->units) / static_cast<double>(pace->scale)
              : static_cast<double>(base) - 30 * form.PaceValue();
     Combatant& mover = battle.combatant(row);
-    const std::string name = EscapeLogText(mover.Name);
+    const std::string& name = mover.Name;
 
     switch (ClassifyMove(total)) {
         case MoveOutcome::ExtraordinaryFailure:
-            AppendLog(context, name + " had an extraordinary failure trying to move.\\par ");
+            AppendLog(context, name + " had an extraordinary failure trying to move.");
             context.screen.Notice("Extraordinary failure!", kTitle);
             Reschedule(context, row, 10);
             return;
         case MoveOutcome::Fumble:
-            AppendLog(context, name + " had a fumble trying to move.\\par ");
+            AppendLog(context, name + " had a fumble trying to move.");
             context.screen.Notice("Fumble!", kTitle);
             Reschedule(context, row, 5);
             return;
         case MoveOutcome::Failure:
-            AppendLog(context, name + " failed to move.\\par ");
+            AppendLog(context, name + " failed to move.");
             context.screen.Notice(mover.Name + " failed to move.", kTitle);
             Reschedule(context, row, 0);
             return;
         case MoveOutcome::CriticalSuccess:
             // The mover stays the actor and may act again at once.
-            AppendLog(context, name + " had a critical success moving.\\par ");
+            AppendLog(context, name + " had a critical success moving.");
             context.screen.Notice("Critical success, " + mover.Name + " can act now.", kTitle);
             return;
         case MoveOutcome::ExtraordinarySuccess:
-            AppendLog(context, name + " had an extraordinary success moving.\\par ");
+            AppendLog(context, name + " had an extraordinary success moving.");
             context.screen.Notice("Extraordinary success, " + mover.Name + " can act now.", kTitle);
             return;
         case MoveOutcome::Ordinary:
@@ -247,13 +247,13 @@ void Move(Context& context) {
     switch (ClassifyShare(share)) {
         case MoveShare::BeyondReach: {
             AppendLog(context,
-                      name + " moved " + Decimal(feet) + "' (tried to move " + form.distance + "').\\par ");
+                      name + " moved " + Decimal(feet) + "' (tried to move " + form.distance + "').");
             context.screen.Notice(mover.Name + " can only move " + Decimal(feet) + " this action.", kTitle);
             Reschedule(context, row, 0);
             return;
         }
         case MoveShare::Ordinary:
-            AppendLog(context, name + " moved " + form.distance + "'.\\par ");
+            AppendLog(context, name + " moved " + form.distance + "'.");
             Reschedule(context, row, 0);
             return;
         case MoveShare::Short:
@@ -265,7 +265,7 @@ void Move(Context& context) {
     mover.NextAction = ClampToInt16(static_cast<long long>(mover.NextAction) + phases);
     AppendLog(context, name + " moved " + form.distance + "' (pushed back " + Decimal(phases) + " phase" +
                            (phases == 1 ? "" : "s") + ", will act at " + Decimal(-share) + " on phase " +
-                           Decimal(mover.NextAction) + ").\\par ");
+                           Decimal(mover.NextAction) + ").");
     const int remembered = context.screen.SelectedCombatant();
     context.screen.SelectCombatant(row - 1);
     EditorAddBonusPenalty(context, 1, static_cast<int>(-share));

@@ -3,9 +3,9 @@
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
+#include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/Screen.h"
-#include "reports/Log.h"
 
 namespace vesk {
 
@@ -20,8 +20,8 @@ void Pushback(Context& context) {
     const std::int16_t phases = ReadInt16(*answer);
 
     Combatant& actor = battle.combatant(row);
-    AppendLog(context, EscapeLogText(actor.Name) + " pushed back " + Decimal(phases) + " phase" +
-                           (phases == 1 ? "" : "s") + ".\\par ");
+    AppendLog(context,
+              actor.Name + " pushed back " + Decimal(phases) + " phase" + (phases == 1 ? "" : "s") + ".");
     actor.NextAction = ClampToInt16(static_cast<long long>(actor.NextAction) + phases);
     context.screen.ShowCombatant();
     AdvanceClock(context);

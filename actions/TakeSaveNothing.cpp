@@ -3,11 +3,11 @@
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
+#include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/Rows.h"
 #include "engine/Schedule.h"
 #include "engine/Screen.h"
-#include "reports/Log.h"
 
 #include <optional>
 #include <string>
@@ -20,7 +20,7 @@ void TakeEvent(Context& context, int row) {
     Battle& battle = context.battle;
     const std::string text = context.screen.ActionLabel();
     const bool hasStop = !text.empty() && text.back() == '.';
-    AppendLog(context, EscapeLogText(text) + (hasStop ? "" : ".") + "\\par ");
+    AppendLog(context, text + (hasStop ? "" : "."));
     DeleteEvent(battle, row);
     battle.State.Acting_Combatant = 0;
     AdvanceClock(context);
@@ -40,11 +40,10 @@ void Take(Context& context) {
         return;
     }
     Combatant& c = battle.combatant(row);
-    const std::string name = EscapeLogText(c.Name);
+    const std::string& name = c.Name;
     const std::int16_t cost = ReadInt16(context.screen.WsBox());
     if (c.Stuns != 0 || c.StunNoParries != 0) {
-        AppendLog(context,
-                  name + " took a stun" + (c.StunNoParries != 0 ? "/no-parry" : "") + " action.\\par ");
+        AppendLog(context, name + " took a stun" + (c.StunNoParries != 0 ? "/no-parry" : "") + " action.");
     } else {
         c.WS = cost;
         std::string text;
@@ -53,7 +52,7 @@ void Take(Context& context) {
                 context.screen.InputBox("Action taken (e.g., 'opened the door'):", kTitle, "");
             if (typed) text = *typed;
         }
-        AppendLog(context, name + " " + (text.empty() ? "took an action" : EscapeLogText(text)) + ".\\par ");
+        AppendLog(context, name + " " + (text.empty() ? "took an action" : text) + ".");
     }
     ScheduleNextAction(context, row, cost, true);
     AdvanceClock(context);
@@ -64,7 +63,7 @@ void SaveAction(Context& context) {
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;
     Combatant& c = battle.combatant(row);
-    AppendLog(context, EscapeLogText(c.Name) + " saved an action.\\par ");
+    AppendLog(context, c.Name + " saved an action.");
     c.Saves = ClampToInt16(static_cast<long long>(c.Saves) + 1);
     ScheduleNextAction(context, row, 0, false);
     AdvanceClock(context);
@@ -75,13 +74,13 @@ void Nothing(Context& context) {
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;
     const Combatant& c = battle.combatant(row);
-    const std::string name = EscapeLogText(c.Name);
+    const std::string& name = c.Name;
     if (c.StunNoParries <= 0 && c.Stuns <= 0) {
-        AppendLog(context, name + " did nothing.\\par ");
+        AppendLog(context, name + " did nothing.");
         ScheduleNextAction(context, row, -10, false);
     } else {
-        AppendLog(context, name + " did nothing on a stun" + (c.StunNoParries > 0 ? "/no-parry" : "") +
-                               " action.\\par ");
+        AppendLog(context,
+                  name + " did nothing on a stun" + (c.StunNoParries > 0 ? "/no-parry" : "") + " action.");
         ScheduleNextAction(context, row, 0, true);
     }
     AdvanceClock(context);

@@ -1,6 +1,6 @@
 // Reading a long combat log for the viewer: RtfDocument of 20,000 entries, then the RTF reader
 // that turns it into paragraphs. The Qt document built from them is measured with the view.
-#include "reports/Log.h"
+#include "reports/RtfDocument.h"
 #include "reports/RtfReader.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Log.h"
 #include "engine/Records.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ struct BattleState {
     // The battle-file text of the battle as it was last opened or saved; empty before that.
     std::string SavedFileText;
     std::string AutosaveFilename;
-    std::string LogText;
+    CombatLog LogText;
     // Attacker bonuses given to combatants while they acted, until their actions end. They count
     // from the next action, so the rescheduling that ends the action leaves them out. Not part of
     // the battle file: a battle opened again counts them as any other entry.

@@ -98,7 +98,7 @@ void ResetBattle(Context& context) {
     battle.CombatantCount = 0;
     for (int row = 1; row <= battle.EventCount; ++row) battle.event(row) = BattleEvent{};
     battle.EventCount = 0;
-    battle.State.LogText.clear();
+    battle.State.LogText.Replace("");
     context.screen.SetLogMenuEnabled(false);
     context.screen.RefreshCombatantLists();
     battle.State.Phase = -1;

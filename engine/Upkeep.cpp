@@ -3,9 +3,9 @@
 #include "engine/Battle.h"
 #include "engine/Context.h"
 #include "engine/Dice.h"
+#include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/Screen.h"
-#include "reports/Log.h"
 
 namespace vesk {
 
@@ -27,23 +27,23 @@ int PercentOfRolled(int percent, int amount, int roll) {
 void RunUpkeep(Context& context) {
     Battle& battle = context.battle;
     battle.State.Last_Bleeding_Phase = battle.State.Phase;
-    AppendLog(context, "Upkeep phase.\\par ");
+    AppendLog(context, "Upkeep phase.");
 
     for (int row = 1; row <= battle.CombatantCount; ++row) {
         Combatant& c = battle.combatant(row);
-        const std::string name = EscapeLogText(c.Name);
+        const std::string& name = c.Name;
         const int before = c.CurHp;
 
         if (c.Bleed > 0) {
             const int lost = c.Bleed;
             c.CurHp = ClampToInt16(static_cast<long long>(c.CurHp) - lost);
             if (c.Clot <= 0) {
-                AppendLogDetail(context, name + " bled " + Decimal(lost) + " Hp.\\par ");
+                AppendLogDetail(context, name + " bled " + Decimal(lost) + " Hp.");
             } else {
                 const int clotted = RandomPercentOf(context.dice, c.Clot, c.Bleed);
                 c.Bleed = ClampToInt16(static_cast<long long>(c.Bleed) - clotted);
                 AppendLogDetail(context, name + " bled " + Decimal(lost) + " Hp, clotted " +
-                                             Decimal(clotted) + " Hp/rnd.\\par ");
+                                             Decimal(clotted) + " Hp/rnd.");
             }
         }
 
@@ -51,16 +51,16 @@ void RunUpkeep(Context& context) {
             const int missing = c.OptHp - c.CurHp;
             const int healed = RandomPercentOf(context.dice, c.Heal, missing);
             c.CurHp = ClampToInt16(static_cast<long long>(c.CurHp) + healed);
-            if (healed != 0) AppendLogDetail(context, name + " healed " + Decimal(healed) + " Hp.\\par ");
+            if (healed != 0) AppendLogDetail(context, name + " healed " + Decimal(healed) + " Hp.");
         }
 
         // Only the values before and after the whole upkeep count: crossing 0 and back says nothing.
         if (before > 0 && c.CurHp <= 0) {
-            context.screen.Notice(c.Name + " is now unconscious.", kTitle);
-            AppendLogDetail(context, name + " is now unconscious.\\par ");
+            context.screen.Notice(name + " is now unconscious.", kTitle);
+            AppendLogDetail(context, name + " is now unconscious.");
         } else if (before <= 0 && c.CurHp > 0) {
-            context.screen.Notice(c.Name + " is now conscious.", kTitle);
-            AppendLogDetail(context, name + " is now conscious.\\par ");
+            context.screen.Notice(name + " is now conscious.", kTitle);
+            AppendLogDetail(context, name + " is now conscious.");
         }
     }
     context.screen.ShowCombatant();

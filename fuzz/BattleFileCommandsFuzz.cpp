@@ -47,13 +47,14 @@ Battle RunningBattle() {
     battle.EventCount = 3;
     battle.State.Phase = 25;
     battle.State.LastFilename = "/battles/own.txt";
-    battle.State.LogText = "\\b 25\\plain\\f2\\fs17 : Orc waited.\\par ";
+    battle.State.LogText.Replace("\\b 25\\plain\\f2\\fs17 : Orc waited.\\par ");
     return battle;
 }
 
 bool Unchanged(const Battle& battle, const Battle& before) {
     return vesk::BattleFileText(battle) == vesk::BattleFileText(before) &&
-           battle.State.LogText == before.State.LogText && battle.State.Phase == before.State.Phase &&
+           battle.State.LogText.Text() == before.State.LogText.Text() &&
+           battle.State.Phase == before.State.Phase &&
            battle.State.Next_AutoSave == before.State.Next_AutoSave &&
            battle.State.LastFilename == before.State.LastFilename;
 }

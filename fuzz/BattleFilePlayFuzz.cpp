@@ -10,7 +10,7 @@
 #include "engine/Dice.h"
 #include "engine/Status.h"
 #include "reports/DamageReport.h"
-#include "reports/Log.h"
+#include "reports/RtfDocument.h"
 #include "reports/RtfReader.h"
 #include "storage/BattleFile.h"
 #include "support/FakeScreen.h"
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(battle.State.Phase >= 0);
         LookAtEveryone(battle);
     }
-    (void)vesk::ReadRtf(vesk::RtfDocument(battle.State.LogText));
+    (void)vesk::ReadRtf(vesk::RtfDocument(battle.State.LogText.Text()));
     // What was played is still a battle that saves and opens again.
     vesk::Battle again;
     Require(vesk::ReadBattle(vesk::BattleFileText(battle), again) == vesk::ReadResult::Read);

@@ -2,9 +2,9 @@
 
 #include "engine/Battle.h"
 #include "engine/EffectList.h"
+#include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/Text.h"
-#include "reports/Log.h"
 
 namespace vesk {
 
@@ -14,26 +14,25 @@ std::string CountWithRounds(const std::string& label, int count) {
 }
 }  // namespace
 
-std::string DamageParts(const Combatant& c) {
-    std::string parts;
+LogLine DamageParts(const Combatant& c) {
+    LogLine parts;
     if (c.CurHp <= 0) {
-        parts = JoinList(parts, "\\b Out!\\plain\\f2\\fs17");
+        parts = LogLine::Bold("Out!");
     } else if (c.CurHp < c.OptHp) {
         // OptHp is above CurHp here, so it is positive; the product is formed in int.
         const int percent = static_cast<int>(c.CurHp) * 100 / static_cast<int>(c.OptHp);
-        parts = JoinList(
+        parts = JoinPhrases(
             parts, "Hp " + Decimal(c.CurHp) + " out of " + Decimal(c.OptHp) + " [" + Decimal(percent) + "%]");
     }
-    if (c.Bleed > 0) parts = JoinList(parts, "Bleeding " + Decimal(c.Bleed) + "/rnd");
-    if (c.StunNoParries > 0) parts = JoinList(parts, CountWithRounds("S/NP ", c.StunNoParries));
-    if (c.Stuns > 0) parts = JoinList(parts, CountWithRounds("Stunned ", c.Stuns));
-    if (!c.MustParry.empty())
-        parts = JoinList(parts, EscapeLogText(DescribeEffectList("Must parry", c.MustParry)));
-    if (c.LostInits > 0) parts = JoinList(parts, CountWithRounds("Lost Inits ", c.LostInits));
-    if (c.Penalty != 0) parts = JoinList(parts, "@" + Decimal(c.Penalty));
+    if (c.Bleed > 0) parts = JoinPhrases(parts, "Bleeding " + Decimal(c.Bleed) + "/rnd");
+    if (c.StunNoParries > 0) parts = JoinPhrases(parts, CountWithRounds("S/NP ", c.StunNoParries));
+    if (c.Stuns > 0) parts = JoinPhrases(parts, CountWithRounds("Stunned ", c.Stuns));
+    if (!c.MustParry.empty()) parts = JoinPhrases(parts, DescribeEffectList("Must parry", c.MustParry));
+    if (c.LostInits > 0) parts = JoinPhrases(parts, CountWithRounds("Lost Inits ", c.LostInits));
+    if (c.Penalty != 0) parts = JoinPhrases(parts, "@" + Decimal(c.Penalty));
     if (!c.BonusPenalty.empty())
-        parts = JoinList(parts, EscapeLogText(DescribeEffectList("Tmp Bonus/Pnlty", c.BonusPenalty)));
-    if (c.CapLoss > 0) parts = JoinList(parts, "Cap. Loss " + Decimal(c.CapLoss));
+        parts = JoinPhrases(parts, DescribeEffectList("Tmp Bonus/Pnlty", c.BonusPenalty));
+    if (c.CapLoss > 0) parts = JoinPhrases(parts, "Cap. Loss " + Decimal(c.CapLoss));
     return parts;
 }
 
@@ -41,9 +40,9 @@ std::string DamageReport(const Battle& battle) {
     std::string report;
     for (int row = 1; row <= battle.CombatantCount; ++row) {
         const Combatant& c = battle.combatant(row);
-        const std::string parts = DamageParts(c);
+        const LogLine parts = DamageParts(c);
         if (parts.empty()) continue;
-        report += "\\b " + EscapeLogText(c.Name) + "\\plain\\f2\\fs17 : " + parts + "\\par ";
+        report += (LogLine::Bold(c.Name) + " : " + parts).Paragraph();
     }
     return report;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Log.h"
+
 #include <string>
 
 namespace vesk {
@@ -9,7 +11,7 @@ struct Combatant;
 
 // The parts of one combatant's damage, in the report's order, joined by ", "; "" when the
 // combatant is neither hurt nor hampered.
-std::string DamageParts(const Combatant& combatant);
+LogLine DamageParts(const Combatant& combatant);
 
 // One paragraph per hurt or hampered combatant, in table order: the bold name, a colon and its
 // parts. "" when no one is damaged.

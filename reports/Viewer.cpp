@@ -2,14 +2,15 @@
 
 #include "engine/Battle.h"
 #include "engine/Context.h"
+#include "engine/Log.h"
 #include "engine/Screen.h"
 #include "reports/DamageReport.h"
-#include "reports/Log.h"
+#include "reports/RtfDocument.h"
 
 namespace vesk {
 
 void ShowLog(Context& context) {
-    const std::string& log = context.battle.State.LogText;
+    const std::string& log = context.battle.State.LogText.Text();
     if (log.empty()) {
         context.screen.Notice("There is nothing in the log.", kTitle);
         return;

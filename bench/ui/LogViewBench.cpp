@@ -1,7 +1,7 @@
 // Showing a long combat log: RtfDocument of 20,000 entries put into the viewer's rich-text view
 // (our RTF reader, then the Qt document and its layout), against Qt's own setHtml of the same
 // content in the same kind of view. Compare the medians of one run.
-#include "reports/Log.h"
+#include "reports/RtfDocument.h"
 #include "ui/RichTextView.h"
 
 #include <benchmark/benchmark.h>

@@ -185,7 +185,7 @@ TEST(AttackForm, ShowsNamesStatusArmourAndAttacks) {
     EXPECT_EQ(f.form.AttackerStatus(), "");
     EXPECT_EQ(f.form.ArmourText(), "13");
     EXPECT_EQ(f.form.WsText(), "7");
-    EXPECT_EQ(f.form.DamageNote(), "");
+    EXPECT_EQ(f.form.DamageNote().Rtf(), "");
     EXPECT_EQ(f.form.OpenMarker(), "");
 }
 
@@ -407,7 +407,7 @@ TEST(AttackForm, ALaterActivationKeepsEverythingEntered) {
     EXPECT_EQ(f.form.WsText(), "9");
     EXPECT_EQ(f.form.RollText(), "50");
     EXPECT_EQ(f.form.Total(), 50 + 33 + 20);
-    EXPECT_EQ(f.form.DamageNote(), ", defender damaged (3 Hp)");
+    EXPECT_EQ(f.form.DamageNote().Rtf(), ", defender damaged (3 Hp)");
     EXPECT_FALSE(f.form.Cancel());
     EXPECT_TRUE(f.form.Cancelled());
 }

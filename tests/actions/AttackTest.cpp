@@ -42,7 +42,7 @@ TEST(Attack, WorkedExampleLogsReschedulesAndMovesTheClock) {
         return form.Take();
     };
     Attack(f.context);
-    EXPECT_EQ(f.battle.State.LogText,
+    EXPECT_EQ(f.battle.State.LogText.Text(),
               f.Entry("Borin attacked Orc, parried -20, total roll 87 against AT13.\\par "));
     const Combatant& borin = f.battle.combatant(f.borin);
     EXPECT_EQ(borin.WS, 12);
@@ -83,7 +83,7 @@ TEST(Attack, CancelKeepsOnlyLastObLastDefenderAndDamage) {
     EXPECT_EQ(borin.WS, 0);
     EXPECT_EQ(borin.NextAction, 5);
     EXPECT_EQ(f.battle.State.Phase, 5);
-    EXPECT_EQ(f.battle.State.LogText, "");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "");
     EXPECT_EQ(f.screen.wsBox, "7");
     EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"AttackDialog", "DamageDialog", "ShowCombatant"}));
 }
@@ -107,7 +107,7 @@ TEST(Attack, AnotherAttackerTakesTheParryAndBonusButTheActorActs) {
         return form.Ok();
     };
     Attack(f.context);
-    EXPECT_EQ(f.battle.State.LogText,
+    EXPECT_EQ(f.battle.State.LogText.Text(),
               f.Entry("Borin attacked Orc, parried -10, total roll 40 against AT1, defender "
                       "damaged (attacker at +5 for 2 actions).\\par "));
     EXPECT_EQ(f.battle.combatant(f.troll).Parry, 10);
@@ -128,7 +128,7 @@ TEST(Attack, AParryOfZeroIsNotLogged) {
         return form.Take();
     };
     Attack(f.context);
-    EXPECT_EQ(f.battle.State.LogText, f.Entry("Borin attacked Orc, total roll 50 against AT1.\\par "));
+    EXPECT_EQ(f.battle.State.LogText.Text(), f.Entry("Borin attacked Orc, total roll 50 against AT1.\\par "));
     EXPECT_EQ(f.battle.combatant(f.borin).Parry, 0);
     EXPECT_EQ(f.battle.combatant(f.borin).ParryAt, 0);
 }
@@ -165,7 +165,7 @@ TEST(Attack, OnlyTheLastDamageWithPhrasesReachesTheLog) {
     EXPECT_EQ(f.battle.combatant(f.orc).CurHp, 12);
     EXPECT_EQ(f.battle.combatant(f.orc).Stuns, 1);
     EXPECT_EQ(
-        f.battle.State.LogText,
+        f.battle.State.LogText.Text(),
         f.Entry("Borin attacked Orc, total roll 75 against AT1, defender damaged (5 Hp, 1 stun).\\par "));
 }
 
@@ -180,7 +180,7 @@ TEST(Attack, NamesFromTheRecordsAreMadeSafeForTheLog) {
     };
     Attack(f.context);
     EXPECT_EQ(
-        f.battle.State.LogText,
+        f.battle.State.LogText.Text(),
         f.Entry("Borin \\{the\\} \\\\bold attacked Orc, parried -5\\}, total roll 45 against AT1.\\par "));
 }
 

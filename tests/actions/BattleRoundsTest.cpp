@@ -1,5 +1,5 @@
 #include "actions/TakeSaveNothing.h"
-#include "reports/Log.h"
+#include "engine/Log.h"
 #include "support/Fixture.h"
 #include "support/Rolls.h"
 
@@ -199,7 +199,7 @@ TEST(BattleRounds, TwoRoundsOfActionsEventsAndUpkeeps) {
         entry(95, "Aragorn strikes.") + entry(100, "Upkeep phase.") +
         detail("Orc bled 2 Hp, clotted 1 Hp/rnd.") + detail("Troll healed 5 Hp.") +
         detail("Goblin bled 3 Hp.");
-    EXPECT_EQ(f.battle.State.LogText, log);
+    EXPECT_EQ(f.battle.State.LogText.Text(), log);
 }
 
 }  // namespace

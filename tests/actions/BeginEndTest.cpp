@@ -18,7 +18,7 @@ struct BeginFixture : Fixture {
         battle.combatant(1).Delay = 3;
         battle.combatant(1).Saves = 2;
         battle.combatant(2).NextAction = 44;  // left from an earlier battle
-        battle.State.LogText = "\\b 80\\plain\\f2\\fs17 : old entry\\par ";
+        battle.State.LogText.Replace("\\b 80\\plain\\f2\\fs17 : old entry\\par ");
         battle.State.Next_AutoSave = 90;
         battle.State.Last_Bleeding_Phase = 50;
         battle.State.AutosaveFilename = "/tmp/old.txt";
@@ -46,7 +46,7 @@ TEST(Begin, SurpriseAndDelayAndRollMakeTheFirstActions) {
     EXPECT_EQ(state.Last_Bleeding_Phase, 0);
     EXPECT_EQ(state.Next_AutoSave, 10);
     EXPECT_EQ(state.AutosaveFilename, "");
-    EXPECT_EQ(state.LogText, kBegun);
+    EXPECT_EQ(state.LogText.Text(), kBegun);
     EXPECT_TRUE(f.screen.logMenuEnabled);
     EXPECT_EQ(f.screen.actionLabel, "Combat Initiation Action");
     EXPECT_EQ(f.screen.statusLabel, "");
@@ -73,7 +73,7 @@ TEST(Begin, HealingFirstThenSurpriseWhoseCancelKeepsWhatWasDone) {
     EXPECT_EQ(f.battle.combatant(2).NextAction, 10);
     EXPECT_EQ(f.battle.combatant(2).Saves, 3);
     EXPECT_EQ(f.battle.State.Phase, -1);
-    EXPECT_NE(f.battle.State.LogText.find("mass healing done"), std::string::npos);
+    EXPECT_NE(f.battle.State.LogText.Text().find("mass healing done"), std::string::npos);
     EXPECT_EQ(f.dice.Used(), 0u);
 }
 
@@ -87,7 +87,7 @@ TEST(Begin, CancelledHealStillBeginsAndTheLogHoldsOneEntry) {
     EXPECT_EQ(f.battle.State.Phase, 0);
     EXPECT_EQ(f.battle.combatant(1).CurHp, 5);
     EXPECT_EQ(f.battle.combatant(1).Saves, 2);
-    EXPECT_EQ(f.battle.State.LogText, kBegun);
+    EXPECT_EQ(f.battle.State.LogText.Text(), kBegun);
 }
 
 TEST(Begin, WithEventsOnlyTheSurpriseListIsEmptyAndTheBattleBegins) {
@@ -184,7 +184,7 @@ TEST(End, ConfirmedEndResetsTheBattleButKeepsTheRest) {
     BattleState& state = f.battle.State;
     state.Phase = 61;
     state.Acting_Combatant = 1;
-    state.LogText = "log\\par ";
+    state.LogText.Replace("log\\par ");
     state.Next_AutoSave = 70;
     state.Last_Bleeding_Phase = 50;
     state.AutosaveFilename = "/tmp/auto.txt";
@@ -214,7 +214,7 @@ TEST(End, ConfirmedEndResetsTheBattleButKeepsTheRest) {
     EXPECT_EQ(orc.CurHp, 7);
     EXPECT_EQ(orc.MustParry, "-10 1,");
     EXPECT_EQ(f.battle.EventCount, 1);
-    EXPECT_EQ(state.LogText, "log\\par ");
+    EXPECT_EQ(state.LogText.Text(), "log\\par ");
     EXPECT_EQ(state.Next_AutoSave, 70);
     EXPECT_EQ(state.Last_Bleeding_Phase, 50);
     EXPECT_EQ(state.AutosaveFilename, "/tmp/auto.txt");

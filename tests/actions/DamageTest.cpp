@@ -62,7 +62,7 @@ TEST(ApplyDamage, WorkedExamplePhraseForPhrase) {
     Combatant& orc = f.battle.combatant(f.orc);
     orc.MustParry = "-20 2,";  // merged with the new entry of the same amount
     orc.Penalty = 10;
-    const std::string phrases = ApplyDamage(f.context, f.orc, f.borin, WorkedEntry());
+    const std::string phrases = ApplyDamage(f.context, f.orc, f.borin, WorkedEntry()).Rtf();
     EXPECT_EQ(phrases, kWorkedPhrases);
     EXPECT_EQ(orc.CurHp, 15);
     EXPECT_EQ(orc.Bleed, 2);
@@ -123,7 +123,7 @@ TEST(ApplyDamage, EachBoxAloneGivesItsPhrase) {
     for (const Case& c : cases) {
         DamageFixture f;
         f.battle.combatant(f.orc).Bleed = 1;
-        const std::string phrases = ApplyDamage(f.context, f.orc, f.borin, c.entry);
+        const std::string phrases = ApplyDamage(f.context, f.orc, f.borin, c.entry).Rtf();
         EXPECT_EQ(phrases, c.phrases);
         if (c.check) c.check(f.battle.combatant(f.orc), f.battle.combatant(f.borin));
     }
@@ -133,7 +133,7 @@ TEST(ApplyDamage, AnEmptyEntryChangesNothing) {
     DamageFixture f;
     f.battle.combatant(f.orc).MustParry = "-10 1,";
     const Combatant before = f.battle.combatant(f.orc);
-    EXPECT_EQ(ApplyDamage(f.context, f.orc, f.borin, DamageEntry{}), "");
+    EXPECT_EQ(ApplyDamage(f.context, f.orc, f.borin, DamageEntry{}).Rtf(), "");
     EXPECT_EQ(f.battle.combatant(f.orc), before);
     EXPECT_TRUE(f.screen.calls.empty());
 }
@@ -149,7 +149,7 @@ TEST(ApplyDamage, ACombatantAtZeroOrBelowIsOut) {
                           Case{1, Entry({{B::Hits, "-3"}}), "-3 Hp"}}) {
         DamageFixture f;
         f.battle.combatant(f.orc).CurHp = static_cast<std::int16_t>(c.curHp);
-        EXPECT_EQ(ApplyDamage(f.context, f.orc, 0, c.entry), c.phrases);
+        EXPECT_EQ(ApplyDamage(f.context, f.orc, 0, c.entry).Rtf(), c.phrases);
         const bool out = c.phrases.find(kOut) != std::string::npos;
         EXPECT_EQ(f.screen.calls,
                   out ? std::vector<std::string>{"Notice: Orc is out! [VESK]"} : std::vector<std::string>{});
@@ -162,8 +162,10 @@ TEST(ApplyDamage, SumsStopAtTheEndsOfTheRange) {
     orc.CurHp = -32760;
     orc.Bleed = 32760;
     orc.Penalty = -32760;
-    const std::string phrases = ApplyDamage(
-        f.context, f.orc, 0, Entry({{B::Hits, "99999"}, {B::Bleeding, "20"}, {B::Penalty, "-20"}}));
+    const std::string phrases =
+        ApplyDamage(f.context, f.orc, 0,
+                    Entry({{B::Hits, "99999"}, {B::Bleeding, "20"}, {B::Penalty, "-20"}}))
+            .Rtf();
     EXPECT_EQ(orc.CurHp, -32768);
     EXPECT_EQ(orc.Bleed, 32767);
     EXPECT_EQ(orc.Penalty, -32768);
@@ -172,7 +174,7 @@ TEST(ApplyDamage, SumsStopAtTheEndsOfTheRange) {
 
 TEST(ApplyDamage, TypedTextIsMadeSafeForTheLog) {
     DamageFixture f;
-    const std::string phrases = ApplyDamage(f.context, f.orc, 0, Entry({{B::Bleeding, "2{x}"}}));
+    const std::string phrases = ApplyDamage(f.context, f.orc, 0, Entry({{B::Bleeding, "2{x}"}})).Rtf();
     EXPECT_EQ(phrases, "2\\{x\\} bleeding");
 }
 
@@ -192,7 +194,8 @@ TEST(DamageFromMainWindow, LogsItsOwnEntryAndGivesTheBonusToTheActingCombatant) 
     };
     DamageFromMainWindow(f.context);
     ASSERT_NE(seen, nullptr);
-    EXPECT_EQ(f.battle.State.LogText, "\\b 12\\plain\\f2\\fs17 : Orc damaged (" + kWorkedPhrases + ")\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(),
+              "\\b 12\\plain\\f2\\fs17 : Orc damaged (" + kWorkedPhrases + ")\\par ");
     EXPECT_EQ(f.battle.combatant(troll).BonusPenalty, "10 1,");
     EXPECT_EQ(f.battle.combatant(f.borin).BonusPenalty, "");
     EXPECT_EQ(f.battle.combatant(f.orc).MustParry, "-20 1,");
@@ -214,7 +217,7 @@ TEST(DamageFromMainWindow, ShowsTheTargetMeanwhileAndTheFormerSelectionAfterward
         "ShowCombatant", "UpdateCombatantControls", "ShowCombatant", "SelectCombatant 0"};
     EXPECT_EQ(f.screen.calls, expected);
     EXPECT_EQ(f.screen.selected, f.borin - 1);
-    EXPECT_EQ(f.battle.State.LogText,
+    EXPECT_EQ(f.battle.State.LogText.Text(),
               "\\b -1\\plain\\f2\\fs17 : Orc damaged (30 Hp, " + kOut + ", 1 round of must parry)\\par ");
 }
 
@@ -224,7 +227,7 @@ TEST(DamageFromMainWindow, NothingToLogAndCancelLeaveTheLogAlone) {
         f.screen.selected = f.orc - 1;
         f.screen.damageDialog = Typing(DamageEntry{});
         DamageFromMainWindow(f.context);
-        EXPECT_EQ(f.battle.State.LogText, "");
+        EXPECT_EQ(f.battle.State.LogText.Text(), "");
         EXPECT_EQ(f.screen.selected, f.orc - 1);
     }
     {
@@ -237,7 +240,7 @@ TEST(DamageFromMainWindow, NothingToLogAndCancelLeaveTheLogAlone) {
         };
         DamageFromMainWindow(f.context);
         EXPECT_EQ(f.battle.combatant(f.orc), before);
-        EXPECT_EQ(f.battle.State.LogText, "");
+        EXPECT_EQ(f.battle.State.LogText.Text(), "");
         EXPECT_EQ(f.screen.calls, std::vector<std::string>{"DamageDialog"});
     }
     {
@@ -247,7 +250,8 @@ TEST(DamageFromMainWindow, NothingToLogAndCancelLeaveTheLogAlone) {
         f.screen.selected = f.orc - 1;
         f.screen.damageDialog = Typing(DamageEntry{});
         DamageFromMainWindow(f.context);
-        EXPECT_EQ(f.battle.State.LogText, "\\b -1\\plain\\f2\\fs17 : Orc damaged (" + kOut + ")\\par ");
+        EXPECT_EQ(f.battle.State.LogText.Text(),
+                  "\\b -1\\plain\\f2\\fs17 : Orc damaged (" + kOut + ")\\par ");
     }
 }
 
@@ -268,7 +272,7 @@ TEST(DamageFromMainWindow, NoAttackerBonusWhileNobodyActs) {
         DamageFromMainWindow(f.context);
         EXPECT_EQ(f.battle.combatant(f.borin).BonusPenalty, "");
         EXPECT_EQ(f.battle.combatant(f.orc).BonusPenalty, "");
-        EXPECT_EQ(f.battle.State.LogText, "\\b 50\\plain\\f2\\fs17 : Orc damaged (1 Hp)\\par ");
+        EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 50\\plain\\f2\\fs17 : Orc damaged (1 Hp)\\par ");
     }
 }
 

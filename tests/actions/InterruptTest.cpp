@@ -71,7 +71,7 @@ TEST(Interrupt, TheChosenCombatantSpendsASaveAndActsNext) {
     EXPECT_EQ(f.battle.combatant(1).NextAction, 37);  // the interrupted actor is not rescheduled
     EXPECT_EQ(f.battle.State.Acting_Combatant, 3);
     EXPECT_EQ(f.battle.State.Interrupter, 0);
-    EXPECT_EQ(f.battle.State.LogText,
+    EXPECT_EQ(f.battle.State.LogText.Text(),
               "\\b 37\\plain\\f2\\fs17 : Orc was interrupted by Troll acting on phase 37.\\par ");
     EXPECT_EQ(f.dice.Used(), 0u);
 }
@@ -87,7 +87,8 @@ TEST(Interrupt, WithoutAnActingCombatantTheShortFormIsLogged) {
 
     Interrupt(f.context);
 
-    EXPECT_EQ(f.battle.State.LogText, "\\b 37\\plain\\f2\\fs17 : Elf interrupted, acting on phase 44.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(),
+              "\\b 37\\plain\\f2\\fs17 : Elf interrupted, acting on phase 44.\\par ");
     EXPECT_EQ(f.battle.combatant(2).Saves, 0);
     EXPECT_EQ(f.battle.combatant(2).NextAction, 44);
     // The event due at 37 still comes before the interrupter.
@@ -104,7 +105,8 @@ TEST(Interrupt, UpkeepFormAndTheInterrupterBroughtForward) {
 
     Interrupt(f.context);
 
-    EXPECT_EQ(f.battle.State.LogText, "\\b 37\\plain\\f2\\fs17 : Elf interrupted, acting on phase 44.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(),
+              "\\b 37\\plain\\f2\\fs17 : Elf interrupted, acting on phase 44.\\par ");
     EXPECT_EQ(f.battle.State.Acting_Combatant, 2);
     EXPECT_EQ(f.battle.State.Phase, 44);
 }
@@ -121,7 +123,7 @@ TEST(Interrupt, CancelChangesNothing) {
     Interrupt(f.context);
 
     for (int row = 1; row <= 3; ++row) EXPECT_EQ(f.battle.combatant(row), before.combatant(row));
-    EXPECT_EQ(f.battle.State.LogText, "");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "");
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
 }
 

@@ -124,13 +124,13 @@ TEST(ListOps, DeleteAsksLogsAndFixesReferences) {
 
     EXPECT_FALSE(DeleteSelectedCombatant(f.context));
     EXPECT_EQ(f.battle.CombatantCount, 3);
-    EXPECT_EQ(f.battle.State.LogText, "");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "");
 
     EXPECT_TRUE(DeleteSelectedCombatant(f.context));
     EXPECT_EQ(f.screen.CallsOf("Ask"),
               (std::vector<std::string>{"Ask: Really delete B{1}? [Confirm Combatant Deletion]",
                                         "Ask: Really delete B{1}? [Confirm Combatant Deletion]"}));
-    EXPECT_EQ(f.battle.State.LogText, "\\b -1\\plain\\f2\\fs17 : B\\{1\\} deleted.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b -1\\plain\\f2\\fs17 : B\\{1\\} deleted.\\par ");
     EXPECT_EQ(f.battle.combatant(2).ParryAt, 0);
     EXPECT_EQ(f.battle.combatant(2).Parry, 0);
     EXPECT_EQ(f.battle.combatant(1).ParryAt, 2);
@@ -199,7 +199,7 @@ TEST(ListOps, ZapBattleEmptiesEverythingAfterYes) {
     f.AddCombatant("A");
     f.AddEvent(10, "Rain");
     f.battle.State.Phase = 30;
-    f.battle.State.LogText = "x";
+    f.battle.State.LogText.Replace("x");
     f.screen.askAnswers = {false, true};
     EXPECT_FALSE(ZapBattle(f.context));
     EXPECT_EQ(f.battle.CombatantCount, 1);
@@ -210,7 +210,7 @@ TEST(ListOps, ZapBattleEmptiesEverythingAfterYes) {
     EXPECT_EQ(f.battle.EventCount, 0);
     EXPECT_EQ(f.battle.State.Phase, -1);
     EXPECT_EQ(f.battle.State.Next_AutoSave, 0);
-    EXPECT_EQ(f.battle.State.LogText, "");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "");
     const std::vector<std::string> tail(f.screen.calls.end() - 2, f.screen.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"UpdateCombatantControls", "UpdateBattleControls"}));
     EXPECT_EQ(f.screen.CallsOf("ClearEditor").size(), 1u);

@@ -121,7 +121,7 @@ TEST(MassHeal, OkLogsBeforeHealingEvenWithNothingTicked) {
     Fixture f;
     f.AddCombatant("Orc", 3, 20);
     f.battle.State.Phase = 12;
-    f.battle.State.LogText = "earlier\\par ";
+    f.battle.State.LogText.Replace("earlier\\par ");
     f.screen.massHealDialog = [] {
         MassHealChoice none;
         SetHealFrame(none, false);
@@ -131,7 +131,8 @@ TEST(MassHeal, OkLogsBeforeHealingEvenWithNothingTicked) {
 
     MassHeal(f.context);
 
-    EXPECT_EQ(f.battle.State.LogText, "earlier\\par \\b 12\\plain\\f2\\fs17 : mass healing done\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(),
+              "earlier\\par \\b 12\\plain\\f2\\fs17 : mass healing done\\par ");
     EXPECT_TRUE(f.screen.logMenuEnabled);
     EXPECT_EQ(f.battle.combatant(1).CurHp, 3);
     EXPECT_EQ(f.screen.showCombatantCalls, 1);
@@ -147,7 +148,7 @@ TEST(MassHeal, CancelChangesNothingAndLogsNothing) {
     MassHeal(f.context);
 
     EXPECT_EQ(f.battle.combatant(1), before);
-    EXPECT_EQ(f.battle.State.LogText, "");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "");
     EXPECT_FALSE(f.screen.logMenuEnabled);
 }
 

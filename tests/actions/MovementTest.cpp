@@ -79,7 +79,7 @@ TEST_P(MoveOutcomes, LogMessageAndRescheduling) {
 
     Move(f.context);
 
-    EXPECT_EQ(f.battle.State.LogText, "\\b 20\\plain\\f2\\fs17 : " + c.logged);
+    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 20\\plain\\f2\\fs17 : " + c.logged);
     const auto notices = f.screen.CallsOf("Notice");
     if (c.notice.empty())
         EXPECT_TRUE(notices.empty());
@@ -127,7 +127,7 @@ TEST_P(MoveShares, ShareOfTheAction) {
 
     Move(f.context);
 
-    EXPECT_EQ(f.battle.State.LogText, "\\b 20\\plain\\f2\\fs17 : " + c.logged);
+    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 20\\plain\\f2\\fs17 : " + c.logged);
     const auto notices = f.screen.CallsOf("Notice");
     if (c.notice.empty())
         EXPECT_TRUE(notices.empty());
@@ -180,7 +180,7 @@ TEST(Move, PaceWithTheSystemDecimalSeparator) {
 
     Move(f.context);
 
-    EXPECT_EQ(f.battle.State.LogText, "\\b 20\\plain\\f2\\fs17 : Orc moved 75'.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 20\\plain\\f2\\fs17 : Orc moved 75'.\\par ");
 }
 
 // Paces such as 1.1 have no exact binary fraction; a share, a reach or a total that lands exactly
@@ -211,7 +211,7 @@ TEST(Move, TypedPacesAreWorkedOutExactly) {
 
         Move(f.context);
 
-        EXPECT_EQ(f.battle.State.LogText, "\\b 20\\plain\\f2\\fs17 : " + c.logged) << c.pace;
+        EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 20\\plain\\f2\\fs17 : " + c.logged) << c.pace;
     }
 }
 
@@ -223,7 +223,7 @@ TEST(Move, CancelChangesNothing) {
     Move(f.context);
 
     EXPECT_EQ(f.battle.combatant(1), before);
-    EXPECT_EQ(f.battle.State.LogText, "");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "");
     EXPECT_EQ(f.dice.Used(), 0u);
 }
 

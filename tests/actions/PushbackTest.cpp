@@ -39,7 +39,7 @@ TEST_P(PushbackAnswers, LogAndNextAction) {
               std::vector<std::string>{"InputBox: Pushback [VESK] default '5'"});
     const std::string expectedLog =
         GetParam().logged.empty() ? "" : "\\b 20\\plain\\f2\\fs17 : " + GetParam().logged;
-    EXPECT_EQ(f.battle.State.LogText, expectedLog);
+    EXPECT_EQ(f.battle.State.LogText.Text(), expectedLog);
     EXPECT_EQ(f.battle.combatant(1).NextAction, GetParam().nextAction);
     EXPECT_EQ(f.battle.State.Acting_Combatant, GetParam().actorAfter);
     EXPECT_EQ(f.dice.Used(), 0u);  // no initiative is rolled
@@ -72,7 +72,7 @@ TEST(Pushback, TouchesOnlyNextActionAndEscapesTheName) {
     Pushback(f.context);
 
     EXPECT_EQ(orc, expected);
-    EXPECT_EQ(f.battle.State.LogText,
+    EXPECT_EQ(f.battle.State.LogText.Text(),
               "\\b 20\\plain\\f2\\fs17 : Orc \\{chief\\} pushed back 7 phases.\\par ");
     EXPECT_GE(f.screen.showCombatantCalls, 1);
 }

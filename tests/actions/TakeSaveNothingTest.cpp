@@ -113,7 +113,7 @@ TEST(TakeSaveNothing, EachCaseLogsItsBodyAndReschedulesWithItsCost) {
         ActingFixture f;
         k.setUp(f);
         k.command(f.context);
-        EXPECT_EQ(f.battle.State.LogText, f.Entry(k.body)) << k.what;
+        EXPECT_EQ(f.battle.State.LogText.Text(), f.Entry(k.body)) << k.what;
         EXPECT_EQ(f.fred().NextAction, k.wantNextAction) << k.what;
         EXPECT_EQ(f.fred().WS, k.wantWs) << k.what;
         EXPECT_EQ(f.fred().Saves, k.wantSaves) << k.what;
@@ -156,7 +156,8 @@ TEST(TakeSaveNothing, TakeOnAnEventLogsAndRemovesExactlyThatEvent) {
         f.battle.State.Acting_Combatant = -2;
         f.screen.actionLabel = k.text;
         Take(f.context);
-        EXPECT_EQ(f.battle.State.LogText, std::string("\\b 30\\plain\\f2\\fs17 : ") + k.body) << k.text;
+        EXPECT_EQ(f.battle.State.LogText.Text(), std::string("\\b 30\\plain\\f2\\fs17 : ") + k.body)
+            << k.text;
         ASSERT_EQ(f.battle.EventCount, 2);
         EXPECT_EQ(f.battle.event(1).Description, "before");
         EXPECT_EQ(f.battle.event(2).Description, "after");
@@ -178,7 +179,7 @@ TEST(TakeSaveNothing, TakeOnTheUpkeepOrTheOpeningActionOnlyAdvances) {
         f.battle.State.Acting_Combatant = 0;
         f.screen.wsBox = "9";
         Take(f.context);
-        EXPECT_EQ(f.battle.State.LogText, "") << phase;
+        EXPECT_EQ(f.battle.State.LogText.Text(), "") << phase;
         EXPECT_EQ(f.battle.combatant(1).WS, 0) << phase;
         EXPECT_EQ(f.battle.State.Acting_Combatant, 1) << phase;
         EXPECT_EQ(f.battle.State.Phase, phase + 7) << phase;
@@ -195,7 +196,7 @@ TEST(TakeSaveNothing, SaveAndNothingNeedAnActingCombatant) {
             f.battle.State.Acting_Combatant = acting;
             const Battle before = f.battle;
             command(f.context);
-            EXPECT_EQ(f.battle.State.LogText, "") << acting;
+            EXPECT_EQ(f.battle.State.LogText.Text(), "") << acting;
             EXPECT_EQ(f.battle.combatant(1), before.combatant(1)) << acting;
             EXPECT_EQ(f.battle.State.Acting_Combatant, acting) << acting;
         }

@@ -269,7 +269,7 @@ private slots:
         CheckBar("0", "Combat Initiation Action", "", nullptr);
         QCOMPARE(Bar().cmdBeginEnd->text(), QStringLiteral("End"));
         QCOMPARE(W().focusWidget(), Bar().cmdTake);
-        QCOMPARE(B().State.LogText, std::string("\\b Battle begun!\\plain\\f2\\fs17\\par "));
+        QCOMPARE(B().State.LogText.Text(), std::string("\\b Battle begun!\\plain\\f2\\fs17\\par "));
 
         // -- Take: the first combatant acts, and the clock asks once where to autosave --
         QString autosaveTitle;
@@ -457,7 +457,7 @@ private slots:
             Entry(45, kGoblinInLog + " throws a dagger.") + Entry(45, "Orc moved 60'.") +
             Entry(48, "Orc damaged (5 Hp, 1 stun)") + Entry(48, "Reinforcements arrive.") +
             Entry(50, "Upkeep phase.") + "  " + kGoblinInLog + " bled 2 Hp, clotted 1 Hp/rnd.\\par ";
-        QCOMPARE(B().State.LogText, log);
+        QCOMPARE(B().State.LogText.Text(), log);
 
         // -- Save As --
         QString saveTitle;
@@ -530,7 +530,7 @@ private slots:
         QCOMPARE(reported[0], QStringLiteral("Orc: Hp 40 out of 45 [88%], Stunned 1 rnd"));
         QVERIFY2(reported[1].startsWith(kGoblin + ": Hp 26 out of 40 [65%], Bleeding 1/rnd, Tmp Bonus/Pnlty"),
                  qPrintable(reported[1]));
-        QCOMPARE(B().State.LogText, log);  // only looked at
+        QCOMPARE(B().State.LogText.Text(), log);  // only looked at
 
         // -- "&New" empties everything --
         QString question;
@@ -573,7 +573,7 @@ private slots:
         if (QTest::currentTestFailed()) return;
         QCOMPARE(B().combatant(1).NextAction, 52 + 5 + 20 + 7);
         // The log is no part of a battle file: after "&New" and Open it holds only what came since.
-        QCOMPARE(B().State.LogText, Entry(52, "Brenna took an action."));
+        QCOMPARE(B().State.LogText.Text(), Entry(52, "Brenna took an action."));
         CheckBar("76", kGoblin, "action is at 0", "4");
         QVERIFY(M().mnuLog->isEnabled());
         QCOMPARE(beeps_, 0);

@@ -93,12 +93,12 @@ TEST(Clock, UpkeepBoundaryComesBeforeALaterCombatantAndRunsOnce) {
     EXPECT_EQ((std::pair{f.screen.statusLabel, f.screen.wsBox}),
               (std::pair{std::string(), std::string("0")}));
     EXPECT_EQ(f.battle.State.Last_Bleeding_Phase, 50);
-    EXPECT_EQ(f.battle.State.LogText, "\\b 50\\plain\\f2\\fs17 : Upkeep phase.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 50\\plain\\f2\\fs17 : Upkeep phase.\\par ");
 
     AdvanceClock(f.context);
     EXPECT_EQ(f.battle.State.Phase, 57);
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
-    EXPECT_EQ(f.battle.State.LogText, "\\b 50\\plain\\f2\\fs17 : Upkeep phase.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 50\\plain\\f2\\fs17 : Upkeep phase.\\par ");
 }
 
 TEST(Clock, CombatantOnTheBoundaryKeepsItsTurnAndTheUpkeepRunsWithIt) {
@@ -109,7 +109,7 @@ TEST(Clock, CombatantOnTheBoundaryKeepsItsTurnAndTheUpkeepRunsWithIt) {
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
     EXPECT_EQ(f.screen.actionLabel, "A");
     EXPECT_EQ(f.battle.State.Last_Bleeding_Phase, 50);
-    EXPECT_NE(f.battle.State.LogText.find("Upkeep phase."), std::string::npos);
+    EXPECT_NE(f.battle.State.LogText.Text().find("Upkeep phase."), std::string::npos);
 }
 
 TEST(Clock, BackAtABoundaryAlreadyRunShowsTheUpkeepWithoutRedoingIt) {
@@ -124,7 +124,7 @@ TEST(Clock, BackAtABoundaryAlreadyRunShowsTheUpkeepWithoutRedoingIt) {
     EXPECT_EQ(f.battle.State.Phase, 50);
     EXPECT_EQ(f.screen.actionLabel, "Upkeep Phase");
     EXPECT_EQ(f.battle.combatant(1).CurHp, 20);
-    EXPECT_EQ(f.battle.State.LogText, "");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "");
 }
 
 TEST(Clock, EventsComeInPhaseOrderTheLastRowFirstAndBeforeACombatantOfTheirPhase) {

@@ -139,7 +139,7 @@ TEST(Rows, ResetBattleEmptiesTablesAndLogButKeepsFilesAndPreferences) {
     f.AddCombatant("A");
     f.AddEvent(5, "gate");
     f.battle.State.Phase = 37;
-    f.battle.State.LogText = "\\b 37\\plain\\f2\\fs17 : x\\par ";
+    f.battle.State.LogText.Replace("\\b 37\\plain\\f2\\fs17 : x\\par ");
     f.battle.State.Last_Bleeding_Phase = 0;
     f.battle.State.Acting_Combatant = 1;
     f.battle.State.AutosaveFilename = "/tmp/auto.txt";
@@ -156,7 +156,7 @@ TEST(Rows, ResetBattleEmptiesTablesAndLogButKeepsFilesAndPreferences) {
     EXPECT_EQ(f.battle.State.Phase, -1);
     EXPECT_EQ(f.battle.State.Next_AutoSave, 0);
     EXPECT_EQ(f.battle.State.Last_Bleeding_Phase, 0);
-    EXPECT_EQ(f.battle.State.LogText, "");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "");
     EXPECT_FALSE(f.screen.logMenuEnabled);
     EXPECT_EQ(f.screen.caption, "VESK");
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
@@ -172,7 +172,7 @@ TEST(Rows, StartUpStateIsNoBattle) {
     EXPECT_EQ(battle.State.Next_AutoSave, 10);
     EXPECT_EQ(battle.CombatantCount, 0);
     EXPECT_EQ(battle.EventCount, 0);
-    EXPECT_EQ(battle.State.LogText, "");
+    EXPECT_EQ(battle.State.LogText.Text(), "");
     EXPECT_TRUE(battle.Prefs.PromptForLogActions && battle.Prefs.AutoSave && battle.Prefs.AutoFetch);
 }
 

@@ -25,8 +25,9 @@ TEST(Upkeep, WorkedExampleBleedsClotsAndHealsWithRandomRounding) {
         EXPECT_EQ(f.battle.State.Last_Bleeding_Phase, 100);
         EXPECT_EQ(c.CurHp, 14 + healed);
         EXPECT_EQ(c.Bleed, 3);
-        EXPECT_EQ(f.battle.State.LogText, kHeading + "  Orc bled 6 Hp, clotted 3 Hp/rnd.\\par   Orc healed " +
-                                              std::to_string(healed) + " Hp.\\par ");
+        EXPECT_EQ(f.battle.State.LogText.Text(), kHeading +
+                                                     "  Orc bled 6 Hp, clotted 3 Hp/rnd.\\par   Orc healed " +
+                                                     std::to_string(healed) + " Hp.\\par ");
         EXPECT_EQ(f.dice.Remaining(), 0u);
         EXPECT_TRUE(f.screen.CallsOf("Notice").empty());
         EXPECT_EQ(f.screen.calls.back(), "ShowCombatant");
@@ -141,7 +142,7 @@ TEST(Upkeep, WoundsTakeTheirCourse) {
         RunUpkeep(f.context);
         EXPECT_EQ(c.CurHp, k.wantHp) << k.what;
         EXPECT_EQ(c.Bleed, k.wantBleed) << k.what;
-        EXPECT_EQ(f.battle.State.LogText, kHeading + k.wantLines) << k.what;
+        EXPECT_EQ(f.battle.State.LogText.Text(), kHeading + k.wantLines) << k.what;
         EXPECT_EQ(f.dice.Remaining(), 0u) << k.what;
         const std::vector<std::string> notices = f.screen.CallsOf("Notice");
         EXPECT_EQ(notices, std::string(k.wantNotice).empty() ? std::vector<std::string>{}
@@ -160,9 +161,10 @@ TEST(Upkeep, RunsOverEveryRowInOrderAndEscapesNamesInTheLog) {
     f.battle.combatant(3).Heal = 50;
     f.dice.Add(1);
     RunUpkeep(f.context);
-    EXPECT_EQ(f.battle.State.LogText, kHeading +
-                                          "  A\\{1\\} bled 2 Hp.\\par   A\\{1\\} is now unconscious.\\par "
-                                          "  B healed 5 Hp.\\par   B is now conscious.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(),
+              kHeading +
+                  "  A\\{1\\} bled 2 Hp.\\par   A\\{1\\} is now unconscious.\\par "
+                  "  B healed 5 Hp.\\par   B is now conscious.\\par ");
     EXPECT_EQ(f.screen.CallsOf("Notice"), (std::vector<std::string>{"Notice: A{1} is now unconscious. [VESK]",
                                                                     "Notice: B is now conscious. [VESK]"}));
 }
@@ -171,7 +173,7 @@ TEST(Upkeep, WithoutCombatantsWritesOnlyTheHeading) {
     Fixture f;
     f.battle.State.Phase = 100;
     RunUpkeep(f.context);
-    EXPECT_EQ(f.battle.State.LogText, kHeading);
+    EXPECT_EQ(f.battle.State.LogText.Text(), kHeading);
     EXPECT_EQ(f.battle.State.Last_Bleeding_Phase, 100);
 }
 

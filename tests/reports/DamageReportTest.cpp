@@ -62,7 +62,7 @@ TEST(DamageReport, PartsOfOneCombatant) {
         combatant.CurHp = 30;
         combatant.OptHp = 30;
         c.set(combatant);
-        EXPECT_EQ(DamageParts(combatant), c.parts);
+        EXPECT_EQ(DamageParts(combatant).Rtf(), c.parts);
     }
 }
 

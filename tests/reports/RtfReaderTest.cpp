@@ -1,4 +1,4 @@
-#include "reports/Log.h"
+#include "reports/RtfDocument.h"
 #include "reports/RtfReader.h"
 
 #include <gtest/gtest.h>

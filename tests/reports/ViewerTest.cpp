@@ -1,4 +1,5 @@
-#include "reports/Log.h"
+#include "engine/Log.h"
+#include "reports/RtfDocument.h"
 #include "reports/Viewer.h"
 #include "support/Fixture.h"
 
@@ -13,20 +14,20 @@ TEST(Viewer, EmptyLogIsANoticeAndNoViewer) {
     Fixture f;
     ShowLog(f.context);
     EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"Notice: There is nothing in the log. [VESK]"}));
-    EXPECT_EQ(f.battle.State.LogText, "");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "");
 }
 
 TEST(Viewer, ShowsTheLogDocumentAndKeepsItOnClose) {
     Fixture f;
     f.battle.State.Phase = 12;
-    AppendLog(f.context, "Fred saved an action.\\par ");
-    const std::string log = f.battle.State.LogText;
+    AppendLog(f.context, "Fred saved an action.");
+    const std::string log = f.battle.State.LogText.Text();
     f.screen.reportViewerAnswers = {false};
     ShowLog(f.context);
     EXPECT_EQ(f.screen.CallsOf("ShowReportViewer"),
               (std::vector<std::string>{"ShowReportViewer: Combat Log [Clear Log]"}));
     EXPECT_EQ(f.screen.lastReportRtf, RtfDocument(log));
-    EXPECT_EQ(f.battle.State.LogText, log);
+    EXPECT_EQ(f.battle.State.LogText.Text(), log);
 }
 
 TEST(Viewer, ClearLogLeavesTheOneClearedLine) {
@@ -41,11 +42,11 @@ TEST(Viewer, ClearLogLeavesTheOneClearedLine) {
         SCOPED_TRACE(c.phase);
         Fixture f;
         f.battle.State.Phase = 5;
-        AppendLog(f.context, "Fred saved an action.\\par ");
+        AppendLog(f.context, "Fred saved an action.");
         f.battle.State.Phase = c.phase;
         f.screen.reportViewerAnswers = {true, false};
         ShowLog(f.context);
-        EXPECT_EQ(f.battle.State.LogText, c.log);
+        EXPECT_EQ(f.battle.State.LogText.Text(), c.log);
         EXPECT_TRUE(f.screen.logMenuEnabled);
         // Showing it again shows that line, with "Clear Log" offered again.
         ShowLog(f.context);
@@ -58,14 +59,14 @@ TEST(Viewer, ClearLogLeavesTheOneClearedLine) {
 TEST(Viewer, DamageReportInTheViewerWithoutClearLog) {
     Fixture f;
     f.AddCombatant("Fred", 12, 30);
-    f.battle.State.LogText = "\\b 3\\plain\\f2\\fs17 : x\\par ";
+    f.battle.State.LogText.Replace("\\b 3\\plain\\f2\\fs17 : x\\par ");
     // Even a "Clear Log" answer cannot clear the log from the damage report.
     f.screen.reportViewerAnswers = {true};
     ShowDamageReport(f.context);
     EXPECT_EQ(f.screen.CallsOf("ShowReportViewer"),
               (std::vector<std::string>{"ShowReportViewer: Damage Report"}));
     EXPECT_EQ(f.screen.lastReportRtf, RtfDocument("\\b Fred\\plain\\f2\\fs17 : Hp 12 out of 30 [40%]\\par "));
-    EXPECT_EQ(f.battle.State.LogText, "\\b 3\\plain\\f2\\fs17 : x\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 3\\plain\\f2\\fs17 : x\\par ");
 }
 
 TEST(Viewer, NoOneDamagedIsANotice) {

@@ -110,13 +110,13 @@ TEST_F(FileCommands, OpenLoadsTheBattleAndPicksTheActorAgain) {
     });
     f.battle.State.AutosaveFilename = "/keep/auto.txt";
     // The log of an earlier battle whose combatants were all deleted.
-    f.battle.State.LogText = "\\b 12\\plain\\f2\\fs17 : Orc deleted.\\par ";
+    f.battle.State.LogText.Replace("\\b 12\\plain\\f2\\fs17 : Orc deleted.\\par ");
     f.screen.logMenuEnabled = true;
     f.screen.openFileAnswers = {path};
     OpenBattle(f.context);
 
     EXPECT_TRUE(f.screen.CallsOf("Ask").empty()) << "an empty battle is not asked about";
-    EXPECT_EQ(f.battle.State.LogText, "");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "");
     EXPECT_FALSE(f.screen.logMenuEnabled);
     EXPECT_EQ(f.battle.CombatantCount, 2);
     EXPECT_EQ(f.battle.EventCount, 1);

@@ -76,7 +76,7 @@ struct Snapshot {
 void ExpectUnchanged(const Fixture& f, const Snapshot& before) {
     EXPECT_EQ(BattleFileText(f.battle), before.file);
     const BattleState& state = f.battle.State;
-    EXPECT_EQ(state.LogText, before.state.LogText);
+    EXPECT_EQ(state.LogText.Text(), before.state.LogText.Text());
     EXPECT_EQ(state.Phase, before.state.Phase);
     EXPECT_EQ(state.Next_AutoSave, before.state.Next_AutoSave);
     EXPECT_EQ(state.Last_Bleeding_Phase, before.state.Last_Bleeding_Phase);
@@ -105,7 +105,7 @@ protected:
         f.battle.State.Next_AutoSave = 40;
         f.battle.State.LastFilename = "/battles/own.txt";
         f.battle.State.AutosaveFilename = "/battles/auto.txt";
-        f.battle.State.LogText = "\\b 30\\plain\\f2\\fs17 : Guard attacked.\\par ";
+        f.battle.State.LogText.Replace("\\b 30\\plain\\f2\\fs17 : Guard attacked.\\par ");
         f.screen.caption = "VESK - own.txt";
         f.screen.actionLabel = "Guard";
 
@@ -211,7 +211,7 @@ TEST(AppendFault, AFileThatFailsPartWayAddsNothing) {
         f.battle.State.Phase = 30;
         f.battle.State.Acting_Combatant = 1;
         f.battle.State.LastFilename = "/battles/own.txt";
-        f.battle.State.LogText = "\\b 30\\plain\\f2\\fs17 : Troll waited.\\par ";
+        f.battle.State.LogText.Replace("\\b 30\\plain\\f2\\fs17 : Troll waited.\\par ");
         f.screen.caption = "VESK - own.txt";
         f.screen.actionLabel = "Guard";
         const Snapshot before(f);

@@ -1,7 +1,7 @@
 #include "TempFolder.h"
 #include "actions/ListOps.h"
 #include "engine/Clock.h"
-#include "reports/Log.h"
+#include "engine/Log.h"
 #include "storage/BattleFile.h"
 #include "storage/FileCommands.h"
 #include "support/Fixture.h"
@@ -176,7 +176,7 @@ TEST(Exit, AsksOnlyWhenWhatTheFileHoldsHasChanged) {
         {"only the log written",
          [](Fixture& f, const TempFolder& folder) {
              Open(f, Yesterday(folder));
-             AppendLog(f.context, "Troll roars.\\par ");
+             AppendLog(f.context, "Troll roars.");
          },
          false},
         // The autosave writes its own file, not the battle's.

@@ -183,7 +183,7 @@ protected:
         for (int row = 1; row <= before.EventCount; ++row)
             EXPECT_EQ(f.battle.event(row), before.event(row)) << "event " << row;
         EXPECT_EQ(f.battle.State.LastFilename, before.State.LastFilename);
-        EXPECT_EQ(f.battle.State.LogText, before.State.LogText);
+        EXPECT_EQ(f.battle.State.LogText.Text(), before.State.LogText.Text());
         if (!previous_.empty()) {
             EXPECT_EQ(ReadBytes(previous_), kPrevious);
         }

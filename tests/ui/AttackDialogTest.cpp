@@ -121,7 +121,7 @@ private slots:
         Attack(f.context);
         QVERIFY(seen);
         QCOMPARE(
-            QString::fromStdString(f.battle.State.LogText),
+            QString::fromStdString(f.battle.State.LogText.Text()),
             QStringLiteral("\\b 5\\plain\\f2\\fs17 : Borin attacked Orc, parried -20, total roll 75 against "
                            "AT13.\\par "));
         QCOMPARE(int(f.battle.combatant(1).WS), 8);
@@ -191,7 +191,7 @@ private slots:
         f.dice.Add(50);
         AnswerAndClose([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
         Attack(f.context);
-        QCOMPARE(QString::fromStdString(f.battle.State.LogText), QString());
+        QCOMPARE(QString::fromStdString(f.battle.State.LogText.Text()), QString());
         QCOMPARE(int(f.battle.combatant(1).NextAction), 5);
         QCOMPARE(f.battle.State.Phase, 5);
     }
@@ -246,7 +246,7 @@ private slots:
         // Given during Borin's action, the bonus counts from his next one: the attack leaves it whole.
         QCOMPARE(QString::fromStdString(f.battle.combatant(1).BonusPenalty), QStringLiteral("5 2,"));
         QCOMPARE(
-            QString::fromStdString(f.battle.State.LogText),
+            QString::fromStdString(f.battle.State.LogText.Text()),
             QStringLiteral("\\b 5\\plain\\f2\\fs17 : Borin attacked Orc, parried -20, total roll 80 against "
                            "AT13, defender damaged (6 Hp, attacker at +5 for 2 actions).\\par "));
     }
@@ -282,7 +282,7 @@ private slots:
             Find<QPushButton>(dialog, "cmdOK")->click();
         });
         Attack(window.context());
-        QCOMPARE(QString::fromStdString(battle.State.LogText),
+        QCOMPARE(QString::fromStdString(battle.State.LogText.Text()),
                  QStringLiteral(
                      "\\b 10\\plain\\f2\\fs17 : Borin attacked Orc, total roll 50 against AT0, defender "
                      "damaged (4 Hp).\\par "));

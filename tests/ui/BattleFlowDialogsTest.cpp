@@ -159,14 +159,14 @@ private slots:
             QVERIFY(seen);
             if (showing == 0) {
                 QCOMPARE(orc.CapLoss, std::int16_t{5});
-                QCOMPARE(f.battle.State.LogText, std::string());
+                QCOMPARE(f.battle.State.LogText.Text(), std::string());
             }
         }
         QCOMPARE(orc.CapLoss, std::int16_t{0});
         QCOMPARE(orc.Saves, std::int16_t{2});
         QCOMPARE(orc.CurHp, std::int16_t{4});
         QCOMPARE(orc.Stuns, std::int16_t{1});
-        QVERIFY(f.battle.State.LogText.find("mass healing done") != std::string::npos);
+        QVERIFY(f.battle.State.LogText.Text().find("mass healing done") != std::string::npos);
     }
 
     void SurpriseShowsEachCombatantAndStoresPicks() {
@@ -331,7 +331,7 @@ private slots:
         QCOMPARE(f.battle.combatant(3).Saves, std::int16_t{1});
         QCOMPARE(f.battle.combatant(3).NextAction, std::int16_t{40});
         QCOMPARE(f.battle.State.Acting_Combatant, 3);
-        QVERIFY(f.battle.State.LogText.find("Orc was interrupted by Troll acting on phase 40.") !=
+        QVERIFY(f.battle.State.LogText.Text().find("Orc was interrupted by Troll acting on phase 40.") !=
                 std::string::npos);
     }
 
@@ -344,7 +344,7 @@ private slots:
         Interrupt(f.context);
         QVERIFY(seen);
         QCOMPARE(f.battle.combatant(2).Saves, std::int16_t{1});
-        QCOMPARE(f.battle.State.LogText, std::string());
+        QCOMPARE(f.battle.State.LogText.Text(), std::string());
     }
 
     void MovePreparesTheBoxesAndRefusesWhatCannotBeResolved() {
@@ -400,7 +400,7 @@ private slots:
         QVERIFY(seen);
         QVERIFY(!f.screen.move.isVisible());
         // 50 + 5 + 110 - 45 = 120: 100 percent of 7 x 1.5 is a reach of 10.5, so 5 feet are 47 percent.
-        QVERIFY(f.battle.State.LogText.find(
+        QVERIFY(f.battle.State.LogText.Text().find(
                     "Orc moved 5' (pushed back 14 phases, will act at -47 on phase 34).") !=
                 std::string::npos);
     }
@@ -432,7 +432,7 @@ private slots:
         QVERIFY(seen);
         // 50 + 110 - 90 = 70 reads 50 percent: a reach of 50 x 3 x 0.5 = 75, so 10 feet are 13 percent.
         QCOMPARE(
-            f.battle.State.LogText,
+            f.battle.State.LogText.Text(),
             std::string("\\b 20\\plain\\f2\\fs17 : Orc moved 10' (pushed back 3 phases, will act at -13 on "
                         "phase 23).\\par "));
     }
@@ -458,7 +458,7 @@ private slots:
         QVERIFY(seen);
         // 50 + 110 - 30 = 130 reads 100 percent: a reach of 50 x 1, so 10 feet are 20 percent.
         QCOMPARE(
-            f.battle.State.LogText,
+            f.battle.State.LogText.Text(),
             std::string("\\b 20\\plain\\f2\\fs17 : Orc moved 10' (pushed back 6 phases, will act at -20 on "
                         "phase 26).\\par "));
     }
@@ -476,7 +476,7 @@ private slots:
             &seen);
         Move(f.context);
         QVERIFY(seen);
-        QCOMPARE(f.battle.State.LogText, std::string());
+        QCOMPARE(f.battle.State.LogText.Text(), std::string());
         // The next showing starts again from pace 2 and distance 10.
         bool again = false;
         Play(
@@ -635,7 +635,7 @@ private slots:
         Move(window.context());
         QVERIFY(seen);
         QVERIFY(warning.contains("Distance box"));
-        QVERIFY(battle.State.LogText.find("Orc moved 90'.") != std::string::npos);
+        QVERIFY(battle.State.LogText.Text().find("Orc moved 90'.") != std::string::npos);
 
         bool again = false;
         Play(

@@ -83,7 +83,7 @@ private slots:
             QTest::keyClick(Find<QLineEdit>(dialog, "txtPenalty"), Qt::Key_Return);  // OK is the default
         });
         DamageFromMainWindow(f.context);
-        QCOMPARE(QString::fromStdString(f.battle.State.LogText),
+        QCOMPARE(QString::fromStdString(f.battle.State.LogText.Text()),
                  QStringLiteral(
                      "\\b 3\\plain\\f2\\fs17 : Orc damaged (15 Hp, 2 bleeding, 1 stun, 2 stun/no-parries, "
                      "1 lost init, 1 round of must parry at -20, 3 rounds at-10, at -5, attacker at +10 "
@@ -164,7 +164,7 @@ private slots:
         });
         DamageFromMainWindow(f.context);
         QCOMPARE(int(f.battle.combatant(1).CurHp), 30);
-        QCOMPARE(QString::fromStdString(f.battle.State.LogText),
+        QCOMPARE(QString::fromStdString(f.battle.State.LogText.Text()),
                  QStringLiteral("\\b -1\\plain\\f2\\fs17 : Orc "
                                 "damaged (7 Hp)\\par "));
     }

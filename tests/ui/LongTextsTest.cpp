@@ -146,7 +146,7 @@ private slots:
         battle.event(1).Description = text;
         AdvanceClock(window.context());
         Take(window.context());
-        QVERIFY(battle.State.LogText.find(text + ".") != std::string::npos);
+        QVERIFY(battle.State.LogText.Text().find(text + ".") != std::string::npos);
     }
 };
 

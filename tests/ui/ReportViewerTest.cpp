@@ -1,5 +1,6 @@
 #include "engine/Battle.h"
-#include "reports/Log.h"
+#include "engine/Log.h"
+#include "reports/RtfDocument.h"
 #include "reports/Viewer.h"
 #include "support/Fixture.h"
 #include "ui/Printing.h"
@@ -82,9 +83,9 @@ private slots:
     void logShowsBoldPhaseNumbersAtEightAndAHalfPoints() {
         ViewerFixture f;
         f.battle.State.Phase = 12;
-        AppendLog(f.context, "Fred saved an action.\\par ");
-        AppendLogDetail(f.context, "Orc bled 6 Hp.\\par ");
-        const std::string log = f.battle.State.LogText;
+        AppendLog(f.context, "Fred saved an action.");
+        AppendLogDetail(f.context, "Orc bled 6 Hp.");
+        const std::string log = f.battle.State.LogText.Text();
 
         bool checked = false;
         CheckModal(
@@ -119,7 +120,7 @@ private slots:
             [](QWidget* modal) { Find<QPushButton>(modal, "cmdOK")->click(); });
         ShowLog(f.context);
         QVERIFY(checked);
-        QCOMPARE(f.battle.State.LogText, log);
+        QCOMPARE(f.battle.State.LogText.Text(), log);
     }
 
     void enterAndEscCloseWithoutClearing_data() {
@@ -131,8 +132,8 @@ private slots:
         QFETCH(int, key);
         ViewerFixture f;
         f.battle.State.Phase = 3;
-        AppendLog(f.context, "Fred took an action.\\par ");
-        const std::string log = f.battle.State.LogText;
+        AppendLog(f.context, "Fred took an action.");
+        const std::string log = f.battle.State.LogText.Text();
         bool closedByKey = false;
         CheckModal(
             [&](QWidget* modal) {
@@ -142,7 +143,7 @@ private slots:
             [](QWidget* modal) { Find<QPushButton>(modal, "cmdOK")->click(); });
         ShowLog(f.context);
         QVERIFY(closedByKey);
-        QCOMPARE(f.battle.State.LogText, log);
+        QCOMPARE(f.battle.State.LogText.Text(), log);
     }
 
     void clearLogLeavesTheClearedLine_data() {
@@ -154,13 +155,13 @@ private slots:
         QFETCH(int, phase);
         ViewerFixture f;
         f.battle.State.Phase = 12;
-        AppendLog(f.context, "Fred saved an action.\\par ");
+        AppendLog(f.context, "Fred saved an action.");
         f.battle.State.Phase = phase;
         AnswerNextModal([](QWidget* modal) { Find<QPushButton>(modal, "cmdClearLog")->click(); });
         ShowLog(f.context);
         const std::string cleared =
             "\\b Log cleared on phase " + std::to_string(phase) + ".\\plain\\f2\\fs17\\par ";
-        QCOMPARE(f.battle.State.LogText, cleared);
+        QCOMPARE(f.battle.State.LogText.Text(), cleared);
 
         // Shown again: that one bold line, and "Clear Log" still offered; Close keeps it.
         bool checked = false;
@@ -176,7 +177,7 @@ private slots:
             [](QWidget* modal) { Find<QPushButton>(modal, "cmdOK")->click(); });
         ShowLog(f.context);
         QVERIFY(checked);
-        QCOMPARE(f.battle.State.LogText, cleared);
+        QCOMPARE(f.battle.State.LogText.Text(), cleared);
     }
 
     void damageReportSharesTheViewerWithoutClearLog() {
@@ -186,7 +187,7 @@ private slots:
         f.battle.combatant(row).CurHp = 12;
         f.battle.combatant(row).OptHp = 30;
         f.battle.State.Phase = 1;
-        AppendLog(f.context, "Fred took an action.\\par ");
+        AppendLog(f.context, "Fred took an action.");
 
         AnswerNextModal([](QWidget* modal) { Find<QPushButton>(modal, "cmdOK")->click(); });
         ShowLog(f.context);

@@ -88,7 +88,7 @@ private:
     void Check(QAction* command, bool asked, const QString& path, QMessageBox::Icon icon,
                const QString& text) {
         const std::string before = BattleFileText(B());
-        const std::string log = B().State.LogText;
+        const std::string log = B().State.LogText.Text();
         const QString caption = window_->windowTitle();
         QStringList problems;
         SeenBox seen;
@@ -99,7 +99,7 @@ private:
         QCOMPARE(seen.icon, icon);
         QCOMPARE(seen.text, text);
         QCOMPARE(BattleFileText(B()), before);
-        QCOMPARE(B().State.LogText, log);
+        QCOMPARE(B().State.LogText.Text(), log);
         QCOMPARE(window_->windowTitle(), caption);
         QCOMPARE(Find<QListWidget>(window_.get(), "lisCombatants")->count(), 2);
     }
@@ -116,7 +116,7 @@ private slots:
             B().combatant(row).AT = 1;
         }
         B().State.LastFilename = folder_.filePath("own.txt").toStdString();
-        B().State.LogText = "\\b 0\\plain\\f2\\fs17 : Battle begun!\\par ";
+        B().State.LogText.Replace("\\b 0\\plain\\f2\\fs17 : Battle begun!\\par ");
         window_->editor().RefreshCombatantLists();
         window_->editor().SelectCombatant(0);
         window_->UpdateCombatantControls();

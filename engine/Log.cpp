@@ -1,4 +1,4 @@
-#include "reports/Log.h"
+#include "engine/Log.h"
 
 #include "engine/Battle.h"
 #include "engine/Context.h"
@@ -75,34 +75,36 @@ std::string EscapeLogText(std::string_view text) {
     return out;
 }
 
-void AppendLog(Context& context, const std::string& body) {
+LogLine LogLine::Bold(std::string_view text) {
+    LogLine line;
+    line.rtf_ = "\\b " + EscapeLogText(text) + "\\plain\\f2\\fs17";
+    return line;
+}
+
+LogLine JoinPhrases(const LogLine& list, const LogLine& phrase) {
+    return list.empty() ? phrase : list + ", " + phrase;
+}
+
+void AppendLog(Context& context, const LogLine& line) {
     BattleState& state = context.battle.State;
-    state.LogText += "\\b " + Decimal(state.Phase) + "\\plain\\f2\\fs17 : " + body;
+    state.LogText.Append((LogLine::Bold(Decimal(state.Phase)) + " : " + line).Paragraph());
     context.screen.SetLogMenuEnabled(true);
 }
 
-void AppendLogDetail(Context& context, const std::string& body) {
-    context.battle.State.LogText += "  " + body;
+void AppendLogDetail(Context& context, const LogLine& line) {
+    context.battle.State.LogText.Append(("  " + line).Paragraph());
     context.screen.SetLogMenuEnabled(true);
 }
 
 void StartBattleLog(Context& context) {
-    context.battle.State.LogText = "\\b Battle begun!\\plain\\f2\\fs17\\par ";
+    context.battle.State.LogText.Replace(LogLine::Bold("Battle begun!").Paragraph());
     context.screen.SetLogMenuEnabled(true);
 }
 
 void ClearLog(Context& context) {
     BattleState& state = context.battle.State;
-    state.LogText = "\\b Log cleared on phase " + Decimal(state.Phase) + ".\\plain\\f2\\fs17\\par ";
+    state.LogText.Replace(LogLine::Bold("Log cleared on phase " + Decimal(state.Phase) + ".").Paragraph());
     context.screen.SetLogMenuEnabled(true);
-}
-
-std::string RtfDocument(const std::string& content) {
-    return "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}{\\f1\\froman\\fcharset2 "
-           "Symbol;}"
-           "{\\f2\\fswiss MS Sans "
-           "Serif;}}\r\n{\\colortbl\\red0\\green0\\blue0;}\r\n\\deflang1033\\pard\\plain\\f2\\fs17" +
-           content + "\r\n\\par }";
 }
 
 }  // namespace vesk

@@ -1,0 +1,80 @@
+#include "engine/Log.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+using test::Fixture;
+
+TEST(Log, EntriesAreFramedWithTheirPhase) {
+    Fixture f;
+    f.battle.State.Phase = 12;
+    AppendLog(f.context, "Fred saved an action.");
+    AppendLogDetail(f.context, "Orc bled 6 Hp.");
+    EXPECT_EQ(f.battle.State.LogText.Text(),
+              "\\b 12\\plain\\f2\\fs17 : Fred saved an action.\\par   Orc bled 6 Hp.\\par ");
+    EXPECT_TRUE(f.screen.logMenuEnabled);
+
+    f.battle.State.Phase = -1;
+    AppendLog(f.context, "x");
+    EXPECT_NE(f.battle.State.LogText.Text().find("\\b -1\\plain"), std::string::npos);
+}
+
+TEST(Log, BeginAndClearReplaceTheWholeLog) {
+    Fixture f;
+    f.battle.State.LogText.Replace("old");
+    StartBattleLog(f.context);
+    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b Battle begun!\\plain\\f2\\fs17\\par ");
+    f.battle.State.Phase = 37;
+    ClearLog(f.context);
+    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b Log cleared on phase 37.\\plain\\f2\\fs17\\par ");
+}
+
+// Whoever keeps a copy of the log tells an appending command from a replacing one by the count.
+TEST(Log, OnlyReplacingTheLogCountsAsAReplacement) {
+    Fixture f;
+    CombatLog& log = f.battle.State.LogText;
+    EXPECT_EQ(log.Replacements(), 0u);
+    AppendLog(f.context, "a");
+    AppendLogDetail(f.context, "b");
+    EXPECT_EQ(log.Replacements(), 0u);
+    StartBattleLog(f.context);
+    ClearLog(f.context);
+    EXPECT_EQ(log.Replacements(), 2u);
+    const std::size_t before = log.size();
+    AppendLog(f.context, "c");
+    EXPECT_EQ(log.Text().substr(before), "\\b -1\\plain\\f2\\fs17 : c\\par ");
+    EXPECT_EQ(log.Replacements(), 2u);
+}
+
+// Names and typed texts are escaped wherever they stand in a line, bold pieces included; the
+// line's own framing is not.
+TEST(Log, EveryPlainPieceIsEscapedAndTheFramingIsNot) {
+    Fixture f;
+    f.battle.State.Phase = 3;
+    const std::string name = "Orc {\\b big}";
+    const std::string typed = "opened\\par the door";
+    AppendLog(f.context, name + " " + typed + ", " + LogLine::Bold("out!") + ".");
+    EXPECT_EQ(f.battle.State.LogText.Text(),
+              "\\b 3\\plain\\f2\\fs17 : Orc \\{\\\\b big\\} opened\\\\par the door, "
+              "\\b out!\\plain\\f2\\fs17.\\par ");
+    EXPECT_EQ(LogLine::Bold("a}b").Rtf(), "\\b a\\}b\\plain\\f2\\fs17");
+    EXPECT_EQ(JoinPhrases(LogLine(), "2 Hp").Rtf(), "2 Hp");
+    EXPECT_EQ(JoinPhrases("2 Hp", "{x}").Rtf(), "2 Hp, \\{x\\}");
+}
+
+TEST(Log, EscapingKeepsPlainTextAndGuardsTheDocument) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"Orc 3 (big)", "Orc 3 (big)"}, {"a\\b{c}", "a\\\\b\\{c\\}"},
+                 {"Jos\xC3\xA9", "Jos\\u233?"},  {"\xE2\x82\xAC", "\\u8364?"},
+                 {"\xEF\xBF\xBD", "\\u-3?"},     {"\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"},
+                 {"bad\xFF", "bad\\u255?"}};
+    for (const auto& c : cases) EXPECT_EQ(EscapeLogText(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace vesk
