@@ -1,6 +1,8 @@
 #include "actions/Attack.h"
 
 #include "actions/AttackForm.h"
+#include "actions/Command.h"
+#include "actions/Dialogs.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
@@ -11,14 +13,14 @@
 
 namespace vesk {
 
-void Attack(Context& context) {
+void Attack(CommandContext& context) {
     Battle& battle = context.battle;
     const int acting = ActingCombatantRow(battle);
     if (acting == 0) return;
 
     AttackForm form(context);
     form.MarkForOpening();
-    const bool taken = context.screen.AttackDialog(form);
+    const bool taken = context.dialogs.AttackDialog(form);
     // The dialog wrote parries, LastOB, LastDefender and perhaps damage: let the editor catch up.
     context.screen.ShowCombatant();
     if (!taken || form.Cancelled()) return;

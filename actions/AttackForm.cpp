@@ -1,5 +1,6 @@
 #include "actions/AttackForm.h"
 
+#include "actions/Command.h"
 #include "actions/Damage.h"
 #include "engine/Battle.h"
 #include "engine/Context.h"
@@ -15,7 +16,7 @@ namespace {
 const std::string kFixedTwenty = "+20";
 }
 
-AttackForm::AttackForm(Context& context) : context_(context) {
+AttackForm::AttackForm(CommandContext& context) : context_(context) {
     terms_[Index(AttackTerm::Stunned)].text = kFixedTwenty;
     terms_[Index(AttackTerm::Surprise)].text = kFixedTwenty;
 }

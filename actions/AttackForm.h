@@ -9,7 +9,7 @@
 
 namespace vesk {
 
-struct Context;
+struct CommandContext;
 
 // The terms of an attack, in the order in which the total adds them.
 enum class AttackTerm {
@@ -38,7 +38,7 @@ inline const std::array<std::string, 4> kCoverItems = {"0 (None)", "-15 (Partial
 // every change that the rules tie to a record (LastOB, LastDefender) is written at once.
 class AttackForm {
 public:
-    explicit AttackForm(Context& context);
+    explicit AttackForm(CommandContext& context);
 
     // The Attack command marks the form before showing it; the first activation then loads it.
     void MarkForOpening() { openMarker_ = "l"; }
@@ -106,7 +106,7 @@ private:
     void LoadDefender();
     void LoadDefenderParry();
 
-    Context& context_;
+    CommandContext& context_;
     std::string openMarker_;
     bool ready_ = true;
     std::vector<std::string> names_;

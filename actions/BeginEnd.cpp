@@ -1,5 +1,7 @@
 #include "actions/BeginEnd.h"
 
+#include "actions/Command.h"
+#include "actions/Dialogs.h"
 #include "actions/MassHeal.h"
 #include "engine/Battle.h"
 #include "engine/Context.h"
@@ -29,7 +31,7 @@ std::string NameOfEntry(const std::string& entry) {
     return name.substr(first, last - first + 1);
 }
 
-void EndBattle(Context& context) {
+void EndBattle(CommandContext& context) {
     if (!context.screen.Ask("Terminate current battle?", kTitle)) return;
     Battle& battle = context.battle;
     battle.State.Phase = -1;
@@ -45,13 +47,13 @@ void EndBattle(Context& context) {
     context.screen.ShowCombatant();
 }
 
-void BeginBattle(Context& context) {
+void BeginBattle(CommandContext& context) {
     Battle& battle = context.battle;
     MassHeal(context);  // a cancelled heal does not cancel the beginning
     for (int row = 1; row <= battle.CombatantCount; ++row) battle.combatant(row).NextAction = 0;
 
     SurpriseForm form(context);
-    if (!context.screen.SurpriseDialog(form)) return;
+    if (!context.dialogs.SurpriseDialog(form)) return;
 
     StartBattleLog(context);
     for (int row = 1; row <= battle.CombatantCount; ++row) {
@@ -139,7 +141,7 @@ void SurpriseForm::ClearAll() {
     if (selected_ >= static_cast<int>(entries_.size())) selected_ = static_cast<int>(entries_.size()) - 1;
 }
 
-void BeginEnd(Context& context) {
+void BeginEnd(CommandContext& context) {
     if (context.battle.running())
         EndBattle(context);
     else

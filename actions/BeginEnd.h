@@ -5,6 +5,7 @@
 
 namespace vesk {
 
+struct CommandContext;
 struct Context;
 
 // The surprise dialog's state. Picks from the two lists go straight into the records: while
@@ -44,6 +45,6 @@ private:
 
 // Begins a battle when none runs (mass heal, surprise, first actions, fresh log, phase 0) and
 // ends the running one after a confirmation.
-void BeginEnd(Context& context);
+void BeginEnd(CommandContext& context);
 
 }  // namespace vesk

@@ -1,6 +1,8 @@
 #include "actions/Damage.h"
 
 #include "actions/AttackForm.h"
+#include "actions/Command.h"
+#include "actions/Dialogs.h"
 #include "actions/EffectEditing.h"
 #include "engine/Battle.h"
 #include "engine/Context.h"
@@ -117,14 +119,14 @@ LogLine ApplyDamage(Context& context, int target, int attacker, const DamageEntr
     return attackerPhrase.empty() ? list : JoinPhrases(list, attackerPhrase);
 }
 
-void DamageFromMainWindow(Context& context) {
+void DamageFromMainWindow(CommandContext& context) {
     Battle& battle = context.battle;
     if (battle.CombatantCount < 1) return;
     // Between battles nobody acts, whatever row the last battle left in Acting_Combatant.
     const int acting = ActingCombatantRow(battle);
     const bool attackerEnabled = acting != 0;
     DamageForm form(context.screen, Names(battle), context.screen.SelectedCombatant(), attackerEnabled);
-    if (!context.screen.DamageDialog(form) || form.Cancelled() || form.TargetPosition() < 0) return;
+    if (!context.dialogs.DamageDialog(form) || form.Cancelled() || form.TargetPosition() < 0) return;
 
     const int remembered = context.screen.SelectedCombatant();
     const LogLine attackerPhrase =
@@ -139,9 +141,9 @@ void DamageFromMainWindow(Context& context) {
     if (remembered < 0) context.screen.ClearEditor();
 }
 
-void DamageFromAttack(Context& context, AttackForm& attack) {
+void DamageFromAttack(CommandContext& context, AttackForm& attack) {
     DamageForm form(context.screen, Names(context.battle), attack.DefenderPosition(), true);
-    if (!context.screen.DamageDialog(form) || form.Cancelled() || form.TargetPosition() < 0) return;
+    if (!context.dialogs.DamageDialog(form) || form.Cancelled() || form.TargetPosition() < 0) return;
     const LogLine list = ApplyDamage(context, form.TargetRow(), attack.AttackerRow(), form.Entry());
     if (!list.empty()) attack.SetDamageNote(", defender damaged (" + list + ")");
 }

@@ -5,6 +5,7 @@
 
 namespace vesk {
 
+struct CommandContext;
 struct Context;
 class AttackForm;
 
@@ -15,10 +16,10 @@ LogLine ApplyDamage(Context& context, int target, int attacker, const DamageEntr
 
 // The main window's Damage command: any combatant, at any time; logs an entry of its own and
 // gives the attacker bonus to the acting combatant.
-void DamageFromMainWindow(Context& context);
+void DamageFromMainWindow(CommandContext& context);
 
 // The attack dialog's Damage button: against its defender, the bonus to its chosen attacker;
 // the phrases wait in the form's DamageNote for the attack's log entry.
-void DamageFromAttack(Context& context, AttackForm& form);
+void DamageFromAttack(CommandContext& context, AttackForm& form);
 
 }  // namespace vesk

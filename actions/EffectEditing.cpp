@@ -1,5 +1,7 @@
 #include "actions/EffectEditing.h"
 
+#include "actions/Command.h"
+#include "actions/Dialogs.h"
 #include "engine/Battle.h"
 #include "engine/Context.h"
 #include "engine/EffectList.h"
@@ -108,9 +110,9 @@ std::string EffectCaption(EffectListKind kind) {
     return kind == EffectListKind::MustParry ? "Must Parry" : "Bonus/Penalty";
 }
 
-void AddEffectEntry(Context& context, EffectListKind kind) {
+void AddEffectEntry(CommandContext& context, EffectListKind kind) {
     if (SelectedRow(context) == 0) return;
-    const auto answer = context.screen.BonusPenaltyDialog(EffectCaption(kind), {"", "1"});
+    const auto answer = context.dialogs.BonusPenaltyDialog(EffectCaption(kind), {"", "1"});
     if (!answer) return;
     const int rounds = ReadInt16(answer->rounds);
     const int amount = ReadInt16(answer->amount);
@@ -133,7 +135,7 @@ void RemoveEffectEntry(Context& context, EffectListKind kind, int selectedLine) 
     Refresh(context);
 }
 
-void EditEffectEntry(Context& context, EffectListKind kind, int selectedLine) {
+void EditEffectEntry(CommandContext& context, EffectListKind kind, int selectedLine) {
     const int row = SelectedRow(context);
     if (row == 0) return;
     std::vector<std::string> lines = EffectLines(ListOf(context.battle.combatant(row), kind));
@@ -141,7 +143,7 @@ void EditEffectEntry(Context& context, EffectListKind kind, int selectedLine) {
     if (selectedLine < 0 || selectedLine >= static_cast<int>(lines.size())) selectedLine = 0;
     const std::string& line = lines[static_cast<std::size_t>(selectedLine)];
     const EffectEntryTexts start{NthWord(line, 1), LineRounds(line)};
-    const auto answer = context.screen.BonusPenaltyDialog(EffectCaption(kind), start);
+    const auto answer = context.dialogs.BonusPenaltyDialog(EffectCaption(kind), start);
     if (!answer) return;
     lines = EditEffectLines(std::move(lines), selectedLine, answer->amount, answer->rounds);
     // The row is looked up again: the dialog is modal, but nothing may rely on a held reference.

@@ -6,6 +6,7 @@
 
 namespace vesk {
 
+struct CommandContext;
 struct Context;
 
 enum class EffectListKind { MustParry, BonusPenalty };
@@ -32,8 +33,8 @@ std::string EffectCaption(EffectListKind kind);
 
 // The editor's commands on the selected combatant's lists. `selectedLine` is the list box's
 // selected line, -1 for none (then the first line is taken).
-void AddEffectEntry(Context& context, EffectListKind kind);
+void AddEffectEntry(CommandContext& context, EffectListKind kind);
 void RemoveEffectEntry(Context& context, EffectListKind kind, int selectedLine);
-void EditEffectEntry(Context& context, EffectListKind kind, int selectedLine);
+void EditEffectEntry(CommandContext& context, EffectListKind kind, int selectedLine);
 
 }  // namespace vesk

@@ -1,5 +1,7 @@
 #include "actions/Events.h"
 
+#include "actions/Command.h"
+#include "actions/Dialogs.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
@@ -110,11 +112,11 @@ void EventsForm::Delete() {
     Select(std::min(position, static_cast<int>(entries_.size()) - 1));
 }
 
-void EditEvents(Context& context) {
+void EditEvents(CommandContext& context) {
     EventsForm form(context);
     const int phase = context.battle.State.Phase;
     form.defaultPhase = Decimal(phase < 0 ? 0 : phase);
-    context.screen.EventsDialog(form);
+    context.dialogs.EventsDialog(form);
     context.screen.UpdateCombatantControls();
     AdvanceClock(context);
 }

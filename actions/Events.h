@@ -5,6 +5,7 @@
 
 namespace vesk {
 
+struct CommandContext;
 struct Context;
 
 // The events dialog's state. The table is edited in place: every keystroke in the phase box
@@ -51,6 +52,6 @@ private:
 
 // The events command: the dialog, then the clock picks the current action again so that an
 // event that has come due shows at once and a deleted one no longer does.
-void EditEvents(Context& context);
+void EditEvents(CommandContext& context);
 
 }  // namespace vesk

@@ -1,5 +1,7 @@
 #include "actions/Interrupt.h"
 
+#include "actions/Command.h"
+#include "actions/Dialogs.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
@@ -67,10 +69,10 @@ bool InterruptForm::Accept() {
     return true;
 }
 
-void Interrupt(Context& context) {
+void Interrupt(CommandContext& context) {
     Battle& battle = context.battle;
     InterruptForm form(context, Decimal(battle.State.Phase));
-    if (!context.screen.InterruptDialog(form)) return;
+    if (!context.dialogs.InterruptDialog(form)) return;
     const int row = form.SelectedRow();
     if (row == 0 || form.Problem()) return;  // the dialog refuses both; never act on them
 

@@ -6,6 +6,7 @@
 
 namespace vesk {
 
+struct CommandContext;
 struct Context;
 
 // The interrupt dialog's state: the combatants who hold a save and the phase to act on.
@@ -44,6 +45,6 @@ private:
 };
 
 // Lets a combatant with a saved action spend it to act at a chosen phase before anyone else.
-void Interrupt(Context& context);
+void Interrupt(CommandContext& context);
 
 }  // namespace vesk

@@ -1,8 +1,11 @@
 #include "actions/MassHeal.h"
 
+#include "actions/Command.h"
+#include "actions/Dialogs.h"
 #include "engine/Battle.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 
 namespace vesk {
 
@@ -27,8 +30,8 @@ void ApplyMassHeal(Battle& battle, const MassHealChoice& choice) {
     }
 }
 
-void MassHeal(Context& context) {
-    const std::optional<MassHealChoice> choice = context.screen.MassHealDialog();
+void MassHeal(CommandContext& context) {
+    const std::optional<MassHealChoice> choice = context.dialogs.MassHealDialog();
     if (!choice) return;
     // Logged before the healing, whether or not anything is ticked.
     AppendLog(context, "mass healing done");

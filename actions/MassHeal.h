@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Screen.h"
+#include "actions/Dialogs.h"
 
 namespace vesk {
 
 struct Battle;
-struct Context;
+struct CommandContext;
 
 // The heal frame's eight boxes ticked or unticked together, as "All" and "None" do; the two
 // boxes outside the frame keep their state.
@@ -15,6 +15,6 @@ void SetHealFrame(MassHealChoice& choice, bool ticked);
 void ApplyMassHeal(Battle& battle, const MassHealChoice& choice);
 
 // The mass-heal command: asks which kinds of harm to heal, logs the healing and applies it.
-void MassHeal(Context& context);
+void MassHeal(CommandContext& context);
 
 }  // namespace vesk

@@ -1,5 +1,7 @@
 #include "actions/Movement.h"
 
+#include "actions/Command.h"
+#include "actions/Dialogs.h"
 #include "actions/EffectEditing.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
@@ -102,7 +104,7 @@ MoveReach WorkOutReach(const MoveForm& form, const std::optional<ExactPace>& pac
     return {FloorToWhole(100.0 * form.DistanceValue() / reach), FloorToWhole(reach)};
 }
 
-void Reschedule(Context& context, int row, int cost) {
+void Reschedule(CommandContext& context, int row, int cost) {
     ScheduleNextAction(context, row, cost, true);
     AdvanceClock(context);
 }
@@ -194,13 +196,13 @@ double MoveForm::DistanceValue() const {
     return LeadingNumber(distance);
 }
 
-void Move(Context& context) {
+void Move(CommandContext& context) {
     Battle& battle = context.battle;
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;  // only a combatant moves
 
     MoveForm form(context, row);
-    if (!context.screen.MoveDialog(form)) return;
+    if (!context.dialogs.MoveDialog(form)) return;
     if (form.Problem()) return;  // the dialog refuses such boxes; never resolve with them
 
     const std::optional<ExactPace> pace = ReadExactPace(WithPoint(form.pace, form.decimalSeparator));

@@ -5,6 +5,7 @@
 
 namespace vesk {
 
+struct CommandContext;
 struct Context;
 
 // How a maneuver total reads: a failure of one of three grades, an ordinary result that the
@@ -64,6 +65,6 @@ private:
 };
 
 // The move command: the dialog, the maneuver roll and every outcome with its log entry.
-void Move(Context& context);
+void Move(CommandContext& context);
 
 }  // namespace vesk

@@ -42,24 +42,6 @@ public:
     }
     void Beep() override {}
     std::optional<std::string> ChooseAutosaveFile() override { return std::nullopt; }
-    // Dialogs the clock and Take never open: every one of them is cancelled.
-    std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string&, const EffectEntryTexts&) override {
-        return std::nullopt;
-    }
-    std::optional<MassHealChoice> MassHealDialog() override { return std::nullopt; }
-    bool SurpriseDialog(SurpriseForm&) override { return false; }
-    bool InterruptDialog(InterruptForm&) override { return false; }
-    bool MoveDialog(MoveForm&) override { return false; }
-    void EventsDialog(EventsForm&) override {}
-    bool AttackDialog(AttackForm&) override { return false; }
-    bool DamageDialog(DamageForm&) override { return false; }
-    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    bool ShowReportViewer(const std::string&, const std::string&, bool) override { return false; }
 
 private:
     std::string action_;

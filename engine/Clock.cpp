@@ -108,7 +108,7 @@ void ShowCurrentAction(Context& context, int event) {
         screen.SetActionLabel(c.Name);
         // A stunned combatant's action costs nothing by default.
         screen.SetWsBox(c.StunNoParries <= 0 && c.Stuns <= 0 ? Decimal(c.WS) : "0");
-        if (battle.Prefs.AutoFetch) Fetch(context);
+        if (battle.Prefs.AutoFetch) screen.SelectCombatant(state.Acting_Combatant - 1);
         screen.SetStatusLabel(CombatantStatus(battle, state.Acting_Combatant));
     }
 }
@@ -166,14 +166,6 @@ void RefreshBattleBar(Context& context) {
     if (const int actor = ActingCombatantRow(context.battle))
         context.screen.SetStatusLabel(CombatantStatus(context.battle, actor));
     context.screen.UpdateBattleControls();
-}
-
-void Refresh(Context& context) {
-    AdvanceClock(context);
-}
-
-void Fetch(Context& context) {
-    if (const int actor = ActingCombatantRow(context.battle)) context.screen.SelectCombatant(actor - 1);
 }
 
 }  // namespace vesk

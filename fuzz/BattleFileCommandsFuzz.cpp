@@ -2,11 +2,11 @@
 // battle. Whatever the bytes, nothing may crash; Open either refuses the file and changes
 // nothing or gives a consistent battle; Append either adds the whole file or changes nothing.
 #include "FuzzSupport.h"
+#include "actions/Command.h"
+#include "actions/FileCommands.h"
 #include "engine/Battle.h"
-#include "engine/Context.h"
 #include "engine/Dice.h"
 #include "storage/BattleFile.h"
-#include "storage/FileCommands.h"
 #include "support/FakeScreen.h"
 
 #include <unistd.h>
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Battle before = battle;
         vesk::test::FakeScreen screen;
         vesk::RandomDice dice(size);
-        vesk::Context context{battle, screen, dice, {}};
+        vesk::CommandContext context{{battle, screen, dice, {}}, screen};
         screen.askAnswers = {true};
         screen.openFileAnswers = {FilePath()};
         battle.Prefs.AutoSave = false;

@@ -3,10 +3,10 @@
 // the file held, nothing may crash or reach undefined behaviour, the battle stays consistent and
 // the log and the report stay documents the viewer can read.
 #include "FuzzSupport.h"
+#include "actions/Command.h"
 #include "actions/TakeSaveNothing.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
-#include "engine/Context.h"
 #include "engine/Dice.h"
 #include "engine/Status.h"
 #include "reports/DamageReport.h"
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (vesk::ReadBattle(bytes, battle) != vesk::ReadResult::Read) return 0;
     vesk::test::FakeScreen screen;
     vesk::RandomDice dice(size);
-    vesk::Context context{battle, screen, dice, {}};
+    vesk::CommandContext context{{battle, screen, dice, {}}, screen};
     battle.Prefs.PromptForLogActions = false;
     battle.Prefs.AutoSave = false;
     // A file saved with no battle running is played from the first phase, as after Begin.

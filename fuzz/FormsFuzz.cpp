@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 #include "actions/Attack.h"
 #include "actions/AttackForm.h"
+#include "actions/Command.h"
 #include "actions/Damage.h"
 #include "actions/DamageForm.h"
 #include "actions/Editor.h"
@@ -12,7 +13,6 @@
 #include "actions/Movement.h"
 #include "actions/Pushback.h"
 #include "engine/Battle.h"
-#include "engine/Context.h"
 #include "engine/Dice.h"
 #include "engine/Status.h"
 #include "support/FakeScreen.h"
@@ -79,7 +79,7 @@ bool PlayInterrupt(vesk::InterruptForm& form, Pieces& typed) {
     return form.Accept();
 }
 
-void TypeIntoEditor(vesk::Context& context, Pieces& typed) {
+void TypeIntoEditor(vesk::CommandContext& context, Pieces& typed) {
     for (int i = 0; i <= static_cast<int>(vesk::EditorField::Notes); ++i) {
         const auto field = static_cast<vesk::EditorField>(i);
         // A drop-down list offers only its own entries: the parry targets are none and each row.
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     battle.Prefs.AutoSave = false;
     vesk::test::FakeScreen screen;
     vesk::RandomDice dice(size);
-    vesk::Context context{battle, screen, dice, {}};
+    vesk::CommandContext context{{battle, screen, dice, {}}, screen};
     screen.attackDialog = [&](vesk::AttackForm& form) { return PlayAttack(form, typed); };
     screen.damageDialog = [&](vesk::DamageForm& form) { return PlayDamage(form, typed); };
     screen.moveDialog = [&](vesk::MoveForm& form) { return PlayMove(form, typed); };

@@ -1,7 +1,8 @@
 #include "ui/BonusPenaltyDialog.h"
 
+#include "engine/Screen.h"
+
 #include "ui/DialogSupport.h"
-#include "ui/QtScreen.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -76,15 +77,6 @@ void EffectEntryDialog::OnOK() {
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(kTitle),
                     "You must enter both a bonus/penalty and a number of rounds.", QMessageBox::Ok, this);
     box.exec();
-}
-
-std::optional<EffectEntryTexts> QtScreen::BonusPenaltyDialog(const std::string& caption,
-                                                             const EffectEntryTexts& start) {
-    auto& dialog = Dialog<EffectEntryDialog>();
-    dialog.setWindowTitle(QString::fromStdString(caption));
-    dialog.SetTexts(start);
-    if (!ExecDialog(dialog)) return std::nullopt;
-    return dialog.Texts();
 }
 
 }  // namespace vesk

@@ -1,8 +1,8 @@
 #include "ui/MainWindow.h"
 
 #include "actions/CommandStates.h"
+#include "actions/FileCommands.h"
 #include "storage/BattleFile.h"
-#include "storage/FileCommands.h"
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
@@ -30,7 +30,8 @@ MainWindow::MainWindow(Dice& dice, QWidget* parent) : MainWindow(&dice, parent) 
 MainWindow::MainWindow(Dice* dice, QWidget* parent)
     : QMainWindow(parent),
       screen_(*this),
-      context_{battle_, screen_, dice != nullptr ? *dice : randomDice_, {}} {
+      dialogs_(*this),
+      context_{{battle_, screen_, dice != nullptr ? *dice : randomDice_, {}}, dialogs_} {
     setObjectName("frmVESK");
     setWindowTitle("VESK");
     // A fixed single border: minimise, but no maximise and no resizing.
@@ -108,7 +109,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    screen_.CloseDialogs();
+    dialogs_.CloseDialogs();
     emit shuttingDown();
     event->accept();
 }

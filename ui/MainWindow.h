@@ -1,8 +1,9 @@
 #pragma once
 
+#include "actions/Command.h"
 #include "engine/Battle.h"
-#include "engine/Context.h"
 #include "engine/Dice.h"
+#include "ui/QtDialogs.h"
 #include "ui/QtScreen.h"
 
 #include <QMainWindow>
@@ -17,8 +18,8 @@ class BattleBar;
 class CombatantEditor;
 struct MainMenus;
 
-// The battle tracker's main window (frmVESK). It owns the one battle of the run, the Qt screen
-// and the dice, and turns every button and menu entry into the matching command of the core.
+// The battle tracker's main window (frmVESK). It owns the one battle of the run, the Qt screen,
+// the dialogs and the dice, and turns every button and menu entry into the matching command of the core.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -27,9 +28,10 @@ public:
     explicit MainWindow(Dice& dice, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Context& context() { return context_; }
+    CommandContext& context() { return context_; }
     Battle& battle() { return battle_; }
     QtScreen& screen() { return screen_; }
+    QtDialogs& dialogs() { return dialogs_; }
     BattleBar& battleBar() { return *battleBar_; }
     CombatantEditor& editor() { return *editor_; }
     MainMenus& menus() { return *menus_; }
@@ -100,7 +102,8 @@ private:
     Battle battle_;
     RandomDice randomDice_;
     QtScreen screen_;
-    Context context_;
+    QtDialogs dialogs_;
+    CommandContext context_;
     BattleBar* battleBar_ = nullptr;
     CombatantEditor* editor_ = nullptr;
     std::unique_ptr<MainMenus> menus_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Screen.h"
+#include "actions/Dialogs.h"
 
 #include <QDialog>
 #include <optional>

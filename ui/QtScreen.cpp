@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "ui/BattleBar.h"
+#include "ui/BattleFileDialog.h"
 #include "ui/CombatantEditor.h"
 #include "ui/DialogSupport.h"
 #include "ui/MainWindow.h"
@@ -137,9 +138,8 @@ void QtScreen::Beep() {
     vesk::Beep();
 }
 
-void QtScreen::CloseDialogs() {
-    for (auto& [type, dialog] : dialogs_)
-        if (!dialog.isNull()) dialog->hide();
+std::optional<std::string> QtScreen::ChooseAutosaveFile() {
+    return ChooseAutosaveLocation(DialogParent());
 }
 
 void QtScreen::BeforeModal() {

@@ -7,8 +7,8 @@
 #include "engine/EffectList.h"
 #include "engine/Schedule.h"
 #include "storage/BattleFile.h"
-#include "storage/TempFolder.h"
 #include "support/Fixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "actions/BeginEnd.h"
 #include "actions/Damage.h"
 #include "actions/DamageForm.h"
+#include "actions/FileCommands.h"
 #include "actions/ListOps.h"
 #include "storage/BattleFile.h"
-#include "storage/FileCommands.h"
-#include "storage/TempFolder.h"
 #include "support/Fixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "actions/RefreshFetch.h"
 #include "engine/Clock.h"
 
 #include "actions/TakeSaveNothing.h"

@@ -1,8 +1,8 @@
-#include "TempFolder.h"
+#include "actions/FileCommands.h"
 #include "engine/Records.h"
 #include "storage/BattleFile.h"
-#include "storage/FileCommands.h"
 #include "support/Fixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

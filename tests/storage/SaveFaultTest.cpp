@@ -1,11 +1,11 @@
-#include "TempFolder.h"
+#include "actions/FileCommands.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Text.h"
 #include "storage/BattleFile.h"
-#include "storage/FileCommands.h"
 #include "support/Fifo.h"
 #include "support/Fixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/Dialogs.h"
 #include "engine/Screen.h"
 
 #include <deque>
@@ -10,9 +11,9 @@
 
 namespace vesk::test {
 
-// A Screen that records every call in `calls` and answers questions from scripts. An answer
-// asked for but not scripted throws, so a test never passes on a default it did not choose.
-class FakeScreen : public Screen {
+// A Screen and the Dialogs that record every call in `calls` and answer questions from scripts.
+// An answer asked for but not scripted throws, so a test never passes on a default it did not choose.
+class FakeScreen : public Screen, public Dialogs {
 public:
     // Scripts.
     std::deque<bool> askAnswers;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "actions/Command.h"
 #include "engine/Battle.h"
-#include "engine/Context.h"
 #include "support/FakeScreen.h"
 #include "support/ScriptedDice.h"
 
@@ -9,12 +9,12 @@
 
 namespace vesk::test {
 
-// A battle with a fake screen and scripted dice, wired into one Context.
+// A battle with a fake screen (and dialogs) and scripted dice, wired into one CommandContext.
 struct Fixture {
     Battle battle;
     FakeScreen screen;
     ScriptedDice dice;
-    Context context{battle, screen, dice, {}};
+    CommandContext context{{battle, screen, dice, {}}, screen};
 
     // Appends a combatant with the given name and hit points; returns its row.
     int AddCombatant(const std::string& name, int curHp = 20, int optHp = 20) {

@@ -42,7 +42,7 @@ struct CombatFixture {
     Battle battle;
     CombatScreen screen;
     ScriptedDice dice;
-    Context context{battle, screen, dice, {}};
+    CommandContext context{{battle, screen, dice, {}}, screen};
 
     CombatFixture() {
         for (const char* name : {"Borin", "Orc", "Troll"}) {

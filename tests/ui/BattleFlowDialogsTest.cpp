@@ -61,7 +61,7 @@ struct FlowFixture {
     Battle battle;
     FlowScreen screen;
     ScriptedDice dice;
-    Context context{battle, screen, dice, {}};
+    CommandContext context{{battle, screen, dice, {}}, screen};
 
     FlowFixture() {
         battle.Prefs.AutoSave = false;
@@ -271,7 +271,7 @@ private slots:
         Battle battle;
         FlowScreen screen;
         ScriptedDice dice;
-        Context context{battle, screen, dice, {}};
+        CommandContext context{{battle, screen, dice, {}}, screen};
         battle.EventCount = 1;
         battle.event(1) = BattleEvent{5, "Bridge falls"};
         for (bool begin : {false, true}) {

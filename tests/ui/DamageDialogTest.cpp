@@ -32,7 +32,7 @@ struct DamageFixture {
     Battle battle;
     DamageScreen screen;
     ScriptedDice dice;
-    Context context{battle, screen, dice, {}};
+    CommandContext context{{battle, screen, dice, {}}, screen};
 
     DamageFixture() {
         for (const char* name : {"Borin", "Orc"}) {

@@ -88,7 +88,7 @@ private slots:
         MainWindow window;
         SeenDialog seen;
         AnswerFileDialog(seen, {});
-        const auto chosen = window.screen().ChooseOpenFile("Load combat", last.toStdString());
+        const auto chosen = window.dialogs().ChooseOpenFile("Load combat", last.toStdString());
         QVERIFY(seen.seen);
         QVERIFY(!chosen);
         QCOMPARE(seen.title, QString("Load combat"));
@@ -105,7 +105,7 @@ private slots:
         MainWindow window;
         SeenDialog seen;
         AnswerFileDialog(seen, target);
-        const auto chosen = window.screen().ChooseSaveFile("Save combat as", "");
+        const auto chosen = window.dialogs().ChooseSaveFile("Save combat as", "");
         QVERIFY(seen.seen);
         QCOMPARE(seen.title, QString("Save combat as"));
         QCOMPARE(seen.acceptMode, QFileDialog::AcceptSave);
@@ -133,7 +133,7 @@ private slots:
             allFiles = ListedNames(*dialog, folder.path(), "README");
             dialog->reject();
         });
-        window.screen().ChooseOpenFile("Load combat", folder.filePath("battle.txt").toStdString());
+        window.dialogs().ChooseOpenFile("Load combat", folder.filePath("battle.txt").toStdString());
         QCOMPARE(textFiles, QStringList({"battle.txt"}));
         QCOMPARE(allFiles, QStringList({"README", "battle.txt", "notes.dat"}));
     }
@@ -156,7 +156,7 @@ private slots:
             if (dialog->isVisible()) dialog->reject();
         });
         const auto chosen =
-            window.screen().ChooseSaveFile("Save combat as", folder.filePath("battle.txt").toStdString());
+            window.dialogs().ChooseSaveFile("Save combat as", folder.filePath("battle.txt").toStdString());
         QCOMPARE(nameAfter, QString("battle.txt"));
         QVERIFY(chosen);
         QCOMPARE(QString::fromStdString(*chosen), QDir::toNativeSeparators(folder.filePath("battle.txt")));
@@ -182,7 +182,7 @@ private slots:
             name->setText(good);
             QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
         });
-        const auto chosen = window.screen().ChooseSaveFile("Save combat as", "");
+        const auto chosen = window.dialogs().ChooseSaveFile("Save combat as", "");
         QCOMPARE(warning, "The folder " + QDir::toNativeSeparators(folder.filePath("no such folder")) +
                               " does not exist.");
         QVERIFY(stayedOpen);
@@ -200,7 +200,7 @@ private slots:
         MainWindow window;
         SeenDialog before;
         AnswerFileDialog(before, {});
-        window.screen().ChooseOpenFile("Load combat", elsewhere.filePath("x.txt").toStdString());
+        window.dialogs().ChooseOpenFile("Load combat", elsewhere.filePath("x.txt").toStdString());
         SeenDialog seen;
         AnswerFileDialog(seen, {});
         QVERIFY(!window.screen().ChooseAutosaveFile());

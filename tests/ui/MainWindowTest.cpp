@@ -551,11 +551,11 @@ private slots:
 
     void closingHidesTheDialogsAndAnnouncesTheShutdown() {
         QSignalSpy spy(window_.get(), &MainWindow::shuttingDown);
-        W().screen().Dialog<EffectEntryDialog>().show();
+        W().dialogs().Dialog<EffectEntryDialog>().show();
         M().mnuExit->trigger();
         QCOMPARE(spy.count(), 1);
         QVERIFY(!W().isVisible());
-        QVERIFY(!W().screen().Dialog<EffectEntryDialog>().isVisible());
+        QVERIFY(!W().dialogs().Dialog<EffectEntryDialog>().isVisible());
     }
 
     void effectListsAreEditedThroughTheDialog() {

@@ -1,7 +1,7 @@
+#include "actions/Viewer.h"
 #include "engine/Battle.h"
 #include "engine/Log.h"
 #include "reports/RtfDocument.h"
-#include "reports/Viewer.h"
 #include "support/Fixture.h"
 #include "ui/Printing.h"
 #include "ui/ReportViewer.h"
@@ -47,7 +47,7 @@ struct ViewerFixture {
     Battle battle;
     ViewerScreen screen;
     ScriptedDice dice;
-    Context context{battle, screen, dice, {}};
+    CommandContext context{{battle, screen, dice, {}}, screen};
 };
 
 // The runs of one block: text, bold, point size.

@@ -2,11 +2,11 @@
 
 namespace vesk {
 
-struct Context;
+struct CommandContext;
 
 // "&Log of Combat": shows the log in the viewer and clears it when "Clear Log" was pressed.
-void ShowLog(Context& context);
+void ShowLog(CommandContext& context);
 // "&Damage Report": shows every hurt or hampered combatant in the viewer.
-void ShowDamageReport(Context& context);
+void ShowDamageReport(CommandContext& context);
 
 }  // namespace vesk

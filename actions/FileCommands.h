@@ -2,24 +2,24 @@
 
 namespace vesk {
 
-struct Context;
+struct CommandContext;
 
 // The file commands of the Battle menu. Each reports its own failures to the game master.
 
 // Replaces the battle by a file's, after asking when there is something to lose.
-void OpenBattle(Context& context);
+void OpenBattle(CommandContext& context);
 // Adds a file's combatants and events to the battle; on an empty battle it is Open.
-void AppendBattle(Context& context);
+void AppendBattle(CommandContext& context);
 // Writes the battle to its own file, LastFilename; a battle without a file of its own is saved
 // as Save As does. Returns whether the battle is now in its file.
-bool SaveCurrent(Context& context);
+bool SaveCurrent(CommandContext& context);
 // Asks for a file (proposing LastFilename), makes it the battle's own file and writes the battle
 // to it. Returns false when the dialog was cancelled or the save failed.
-bool SaveBattleAs(Context& context);
+bool SaveBattleAs(CommandContext& context);
 
 // Exit: a battle changed since it was last opened or saved is offered for saving first, with Yes,
 // No and Cancel. Returns false when the program must stay open: Cancel, or a save that was
 // cancelled or failed.
-bool ConfirmExit(Context& context);
+bool ConfirmExit(CommandContext& context);
 
 }  // namespace vesk

@@ -1,10 +1,10 @@
-#include "BattleFileSamples.h"
-#include "TempFolder.h"
+#include "actions/FileCommands.h"
 #include "engine/Clock.h"
 #include "engine/Records.h"
 #include "storage/BattleFile.h"
-#include "storage/FileCommands.h"
+#include "storage/BattleFileSamples.h"
 #include "support/Fixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

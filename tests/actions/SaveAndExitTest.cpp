@@ -1,10 +1,10 @@
-#include "TempFolder.h"
+#include "actions/FileCommands.h"
 #include "actions/ListOps.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "storage/BattleFile.h"
-#include "storage/FileCommands.h"
 #include "support/Fixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
-// The open and save dialogs of the battle-file commands and of the autosave.
-#include "ui/QtScreen.h"
+#include "ui/BattleFileDialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -81,8 +80,10 @@ std::optional<std::string> RunFileDialog(BattleFileDialog& dialog) {
     return QDir::toNativeSeparators(files.first()).toStdString();
 }
 
-std::optional<std::string> RunFileDialog(QWidget* parent, const std::string& title,
-                                         const std::string& initialFile, bool save) {
+}  // namespace
+
+std::optional<std::string> ChooseBattleFile(QWidget* parent, const std::string& title,
+                                            const std::string& initialFile, bool save) {
     BattleFileDialog dialog(parent, QString::fromStdString(title), save);
     if (!initialFile.empty()) {
         const QFileInfo initial(QDir::fromNativeSeparators(QString::fromStdString(initialFile)));
@@ -92,23 +93,11 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const std::string& tit
     return RunFileDialog(dialog);
 }
 
-}  // namespace
-
-std::optional<std::string> QtScreen::ChooseOpenFile(const std::string& title,
-                                                    const std::string& initialFile) {
-    return RunFileDialog(DialogParent(), title, initialFile, false);
-}
-
-std::optional<std::string> QtScreen::ChooseSaveFile(const std::string& title,
-                                                    const std::string& initialFile) {
-    return RunFileDialog(DialogParent(), title, initialFile, true);
-}
-
-std::optional<std::string> QtScreen::ChooseAutosaveFile() {
+std::optional<std::string> ChooseAutosaveLocation(QWidget* parent) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     // Not every account has a documents folder; the name is then proposed in the home folder.
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-    BattleFileDialog dialog(DialogParent(), "Select Auto-Save Location", true);
+    BattleFileDialog dialog(parent, "Select Auto-Save Location", true);
     dialog.setDirectory(folder);
     dialog.selectFile("VESK-AutoSave.txt");
     return RunFileDialog(dialog);

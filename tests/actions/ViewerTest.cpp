@@ -1,6 +1,6 @@
+#include "actions/Viewer.h"
 #include "engine/Log.h"
 #include "reports/RtfDocument.h"
-#include "reports/Viewer.h"
 #include "support/Fixture.h"
 
 #include <gtest/gtest.h>

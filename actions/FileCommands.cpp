@@ -1,5 +1,7 @@
-#include "storage/FileCommands.h"
+#include "actions/FileCommands.h"
 
+#include "actions/Command.h"
+#include "actions/Dialogs.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
@@ -22,21 +24,21 @@ bool HasData(const Battle& battle) {
     return battle.CombatantCount > 0 || battle.EventCount > 0;
 }
 
-std::optional<std::string> ChooseFile(Context& context, const std::string& title) {
-    auto path = context.screen.ChooseOpenFile(title, context.battle.State.LastFilename);
+std::optional<std::string> ChooseFile(CommandContext& context, const std::string& title) {
+    auto path = context.dialogs.ChooseOpenFile(title, context.battle.State.LastFilename);
     if (!path || path->empty()) return std::nullopt;
     return path;
 }
 
 // Shows whatever the tables now hold: the lists, the first combatant in the editor.
-void ShowTables(Context& context) {
+void ShowTables(CommandContext& context) {
     context.screen.RefreshCombatantLists();
     if (context.battle.CombatantCount > 0) context.screen.SelectCombatant(0);
     context.screen.UpdateCombatantControls();
 }
 
 // Reports a refused or failed read. Returns true when the read went through.
-bool ReportRead(Context& context, ReadResult result, const std::string& path) {
+bool ReportRead(CommandContext& context, ReadResult result, const std::string& path) {
     switch (result) {
         case ReadResult::Read:
             return true;
@@ -52,7 +54,7 @@ bool ReportRead(Context& context, ReadResult result, const std::string& path) {
 
 // When Open clears the battle and no file follows, the window shows the empty battle: no actor in
 // the battle bar and no commands for rows that are gone.
-void ShowClearedBattle(Context& context) {
+void ShowClearedBattle(CommandContext& context) {
     Screen& screen = context.screen;
     screen.UpdateCombatantControls();
     screen.SetActionLabel("");
@@ -63,7 +65,7 @@ void ShowClearedBattle(Context& context) {
 
 // The bytes of the chosen file, or std::nullopt after the reason was shown and the caption put
 // back as it was.
-std::optional<std::string> ReadChosenFile(Context& context, const std::string& path,
+std::optional<std::string> ReadChosenFile(CommandContext& context, const std::string& path,
                                           const std::string& caption) {
     std::string bytes;
     std::string stage;
@@ -75,7 +77,7 @@ std::optional<std::string> ReadChosenFile(Context& context, const std::string& p
 
 // The battle is cleared only for a file that has been read and begins with the header: a file
 // that cannot be read, or is refused, changes nothing.
-void LoadFile(Context& context, const std::string& path, bool asked) {
+void LoadFile(CommandContext& context, const std::string& path, bool asked) {
     Screen& screen = context.screen;
     Battle& battle = context.battle;
     const std::string caption = screen.Caption();
@@ -110,7 +112,7 @@ void LoadFile(Context& context, const std::string& path, bool asked) {
 
 }  // namespace
 
-void OpenBattle(Context& context) {
+void OpenBattle(CommandContext& context) {
     Battle& battle = context.battle;
     const bool asked = HasData(battle);
     if (asked && !context.screen.Ask("Really load over current data?", kTitle)) return;
@@ -127,7 +129,7 @@ void OpenBattle(Context& context) {
     LoadFile(context, *path, asked);
 }
 
-void AppendBattle(Context& context) {
+void AppendBattle(CommandContext& context) {
     Battle& battle = context.battle;
     if (!HasData(battle)) {
         OpenBattle(context);
@@ -153,7 +155,7 @@ namespace {
 
 // Writes LastFilename, which then is the battle's own file: Save writes there, Exit compares
 // with what it holds.
-bool SaveOwnFile(Context& context) {
+bool SaveOwnFile(CommandContext& context) {
     BattleState& state = context.battle.State;
     if (!SaveBattle(context, state.LastFilename)) return false;
     state.HasOwnFile = true;
@@ -169,15 +171,15 @@ bool ChangedSinceSaved(const Battle& battle) {
 
 }  // namespace
 
-bool SaveCurrent(Context& context) {
+bool SaveCurrent(CommandContext& context) {
     // The remembered name may be yesterday's battle: it is only proposed, never written unasked.
     if (!context.battle.State.HasOwnFile) return SaveBattleAs(context);
     return SaveOwnFile(context);
 }
 
-bool SaveBattleAs(Context& context) {
+bool SaveBattleAs(CommandContext& context) {
     BattleState& state = context.battle.State;
-    const auto path = context.screen.ChooseSaveFile("Save combat as", state.LastFilename);
+    const auto path = context.dialogs.ChooseSaveFile("Save combat as", state.LastFilename);
     if (!path || path->empty()) return false;
     state.LastFilename = *path;
     // Until the battle is in it, the new name is only proposed again by the next Save.
@@ -185,7 +187,7 @@ bool SaveBattleAs(Context& context) {
     return SaveOwnFile(context);
 }
 
-bool ConfirmExit(Context& context) {
+bool ConfirmExit(CommandContext& context) {
     if (!ChangedSinceSaved(context.battle)) return true;
     switch (context.screen.AskYesNoCancel(kSaveBeforeExit, kTitle)) {
         case Answer::Yes:

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vesk {
+
+class AttackForm;
+class DamageForm;
+class EventsForm;
+class InterruptForm;
+class MoveForm;
+class SurpriseForm;
+
+// The two texts of the effect-entry dialog: the amount (with its sign) and the number of rounds.
+struct EffectEntryTexts {
+    std::string amount;
+    std::string rounds;
+};
+
+// The kinds of harm the mass-heal dialog restores, in the order in which they are applied.
+struct MassHealChoice {
+    bool hits = true;
+    bool bleed = true;
+    bool stunNoParries = true;
+    bool stuns = true;
+    bool lostInits = true;
+    bool mustParry = true;
+    bool bonusPenalty = true;
+    bool penalty = true;
+    bool capLoss = true;
+    bool saves = true;
+};
+
+// The dialogs of the commands, beside the forms that hold their state. Each is one call that
+// returns what the person chose, false or std::nullopt when cancelled. The Qt window implements
+// it; tests use a fake that plays each dialog from a script.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // -- editor dialogs --
+    // frmBonusPenalty with the given caption, starting from `start`; the texts left by OK.
+    virtual std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string& caption,
+                                                               const EffectEntryTexts& start) = 0;
+    // -- battle flow dialogs --
+    // Mass heal: the kinds of harm ticked on OK.
+    virtual std::optional<MassHealChoice> MassHealDialog() = 0;
+    // The forms below hold the dialog's state and edit the records as the person works;
+    // each call returns false when the dialog was cancelled.
+    virtual bool SurpriseDialog(SurpriseForm& form) = 0;
+    virtual bool InterruptDialog(InterruptForm& form) = 0;
+    virtual bool MoveDialog(MoveForm& form) = 0;
+    // The events dialog has no Cancel: Close keeps every change.
+    virtual void EventsDialog(EventsForm& form) = 0;
+    // -- attack and damage dialogs --
+    // frmAttack playing `form` (already marked for opening); true on Take, false on Cancel.
+    virtual bool AttackDialog(AttackForm& form) = 0;
+    // frmDamage playing `form`; true on OK, false on Cancel.
+    virtual bool DamageDialog(DamageForm& form) = 0;
+    // -- file dialogs --
+    // The open dialog of Open and Append: the file must exist. std::nullopt on Cancel or an empty name.
+    virtual std::optional<std::string> ChooseOpenFile(const std::string& title,
+                                                      const std::string& initialFile) = 0;
+    // The save dialog of Save As: the folder must exist; an existing file is replaced without asking.
+    virtual std::optional<std::string> ChooseSaveFile(const std::string& title,
+                                                      const std::string& initialFile) = 0;
+    // -- log viewer and report --
+    // Shows an RTF document in the report viewer with the caption; "Clear Log" is offered only
+    // when offerClearLog is set. True when the viewer was closed by "Clear Log".
+    virtual bool ShowReportViewer(const std::string& caption, const std::string& rtf, bool offerClearLog) = 0;
+};
+
+}  // namespace vesk
