@@ -14,15 +14,15 @@
 namespace vesk {
 
 void Attack(CommandContext& context) {
+    const CommandStep step(context);
     Battle& battle = context.battle;
     const int acting = ActingCombatantRow(battle);
     if (acting == 0) return;
 
     AttackForm form(context);
     form.MarkForOpening();
+    // The dialog writes parries, LastOB, LastDefender and perhaps damage, taken or not.
     const bool taken = context.dialogs.AttackDialog(form);
-    // The dialog wrote parries, LastOB, LastDefender and perhaps damage: let the editor catch up.
-    context.screen.ShowCombatant();
     if (!taken || form.Cancelled()) return;
 
     LogLine line = battle.combatant(acting).Name + " attacked ";
@@ -33,7 +33,7 @@ void Attack(CommandContext& context) {
     AppendLog(context, line + form.DamageNote() + ".");
 
     Combatant& actor = battle.combatant(acting);
-    actor.WS = ReadInt16(context.screen.WsBox());
+    actor.WS = ReadInt16(battle.State.WsText);
     ScheduleNextAction(context, acting, actor.WS, true);
     AdvanceClock(context);
 }

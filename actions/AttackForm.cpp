@@ -26,7 +26,7 @@ bool AttackForm::Activate() {
     ready_ = false;
     openMarker_.clear();
     damageNote_ = {};
-    wsText_ = Decimal(ReadInt16(context_.screen.WsBox()));
+    wsText_ = Decimal(ReadInt16(context_.battle.State.WsText));
 
     Battle& battle = context_.battle;
     names_.clear();
@@ -188,7 +188,7 @@ void AttackForm::Damage() {
 
 bool AttackForm::Take() {
     Battle& battle = context_.battle;
-    context_.screen.SetWsBox(Decimal(ReadInt16(wsText_)));
+    battle.State.WsText = Decimal(ReadInt16(wsText_));
     if (IsCombatantRow(context_.battle, attacker_)) {
         Combatant& attacker = battle.combatant(attacker_);
         const std::int16_t parry =

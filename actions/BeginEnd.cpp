@@ -36,20 +36,17 @@ void EndBattle(CommandContext& context) {
     Battle& battle = context.battle;
     battle.State.Phase = -1;
     battle.State.Acting_Combatant = 0;
-    context.screen.SetActionLabel("");
-    context.screen.SetStatusLabel("");
-    context.screen.SetWsBox("0");
+    battle.State.ActionText.clear();
+    battle.State.WsText = "0";
     for (int row = 1; row <= battle.CombatantCount; ++row) {
         battle.combatant(row).LastDefender = 0;
         battle.combatant(row).NextAction = 0;
     }
-    context.screen.UpdateBattleControls();
-    context.screen.ShowCombatant();
 }
 
 void BeginBattle(CommandContext& context) {
     Battle& battle = context.battle;
-    MassHeal(context);  // a cancelled heal does not cancel the beginning
+    HealAsChosen(context);  // a cancelled heal does not cancel the beginning
     for (int row = 1; row <= battle.CombatantCount; ++row) battle.combatant(row).NextAction = 0;
 
     SurpriseForm form(context);
@@ -62,7 +59,6 @@ void BeginBattle(CommandContext& context) {
         c.NextAction =
             ClampToInt16(static_cast<long long>(c.NextAction) + c.Delay + InitiativeRoll(context.dice));
     }
-    context.screen.ShowCombatant();
 
     BattleState& state = battle.State;
     state.Phase = 0;
@@ -71,9 +67,7 @@ void BeginBattle(CommandContext& context) {
     state.AutosaveFilename.clear();
     state.Acting_Combatant = 0;
     state.FreshBonuses.clear();
-    context.screen.SetActionLabel("Combat Initiation Action");
-    context.screen.SetStatusLabel("");
-    context.screen.UpdateBattleControls();
+    state.ActionText = "Combat Initiation Action";
     context.screen.FocusTake();
 }
 
@@ -142,6 +136,7 @@ void SurpriseForm::ClearAll() {
 }
 
 void BeginEnd(CommandContext& context) {
+    const CommandStep step(context);
     if (context.battle.running())
         EndBattle(context);
     else

@@ -1,6 +1,8 @@
 #include "actions/CommandStates.h"
 
+#include "actions/EffectEditing.h"
 #include "engine/Battle.h"
+#include "engine/Status.h"
 
 namespace vesk {
 
@@ -10,6 +12,7 @@ bool NoBattle(const Battle& battle) {
 
 BattleCommandStates ComputeBattleCommandStates(const Battle& battle) {
     BattleCommandStates s;
+    s.log = !battle.State.LogText.empty();
     const int phase = battle.State.Phase;
     for (int row = 1; row <= battle.CombatantCount; ++row)
         if (battle.combatant(row).Saves > 0) s.interrupt = true;
@@ -45,12 +48,22 @@ BattleCommandStates ComputeBattleCommandStates(const Battle& battle) {
     return s;
 }
 
-CombatantCommandStates ComputeCombatantCommandStates(const Battle& battle, int mustParryLines,
-                                                     int bonusPenaltyLines) {
+BattleBarTexts ComputeBattleBarTexts(const Battle& battle) {
+    BattleBarTexts texts;
+    texts.ws = battle.State.WsText;
+    if (NoBattle(battle)) return texts;
+    texts.action = battle.State.ActionText;
+    if (const int actor = ActingCombatantRow(battle)) texts.status = CombatantStatus(battle, actor);
+    return texts;
+}
+
+CombatantCommandStates ComputeCombatantCommandStates(const Battle& battle) {
     CombatantCommandStates s;
     s.haveCombatants = battle.CombatantCount > 0;
-    s.mustParryMinus = s.haveCombatants && mustParryLines > 0;
-    s.bonusPenaltyMinus = s.haveCombatants && bonusPenaltyLines > 0;
+    if (const int row = SelectedRow(battle)) {
+        s.mustParryMinus = !EffectLines(battle.combatant(row).MustParry).empty();
+        s.bonusPenaltyMinus = !EffectLines(battle.combatant(row).BonusPenalty).empty();
+    }
     s.battleHasContent = battle.CombatantCount > 0 || battle.EventCount > 0;
     s.canAdd = battle.CombatantCount < kMaxRows;
     s.clone = s.haveCombatants && s.canAdd;

@@ -22,10 +22,18 @@ struct BattleCommandStates {
     bool save = false;
     bool moveEtc = false;  // Move, Pushback, Nothing and Fetch
     bool interrupt = false;
+    bool log = false;  // "&Log of Combat": while the log holds anything
 };
 
-// What the combatant commands allow for the current tables. The "-" buttons depend on how many
-// lines the two effect list boxes hold.
+// The three texts of the battle bar: the current action, the acting combatant's status and the WS box.
+struct BattleBarTexts {
+    std::string action;
+    std::string status;
+    std::string ws;
+};
+
+// What the combatant commands allow for the current tables. The "-" buttons need a line in the
+// editor's effect list: an entry of the selected combatant's list.
 struct CombatantCommandStates {
     bool haveCombatants = false;  // the list, every editor field, Delete, Damage, ...
     bool clone = false;           // as haveCombatants, but not at a full table
@@ -38,7 +46,9 @@ struct CombatantCommandStates {
 // No battle: Phase -1, or both tables empty.
 bool NoBattle(const Battle& battle);
 BattleCommandStates ComputeBattleCommandStates(const Battle& battle);
-CombatantCommandStates ComputeCombatantCommandStates(const Battle& battle, int mustParryLines,
-                                                     int bonusPenaltyLines);
+// Without a battle the bar is empty but for the WS box; the status is the acting combatant's as it
+// now stands, so that it is up to date after every change and behind every message.
+BattleBarTexts ComputeBattleBarTexts(const Battle& battle);
+CombatantCommandStates ComputeCombatantCommandStates(const Battle& battle);
 
 }  // namespace vesk

@@ -3,7 +3,6 @@
 #include "actions/AttackForm.h"
 #include "actions/Command.h"
 #include "actions/Dialogs.h"
-#include "actions/EffectEditing.h"
 #include "engine/Battle.h"
 #include "engine/Context.h"
 #include "engine/EffectList.h"
@@ -42,9 +41,8 @@ LogLine ApplyAttackerBonus(Context& context, int attacker, const DamageEntry& en
     return "attacker at " + amount.text + " for " + rounds.text + " action" + Plural(rounds.number, "s");
 }
 
-// Steps 3 to 11 on the target. Through the editor, the new values show as they are made and
-// the list entries go through the editor's add routines, which refresh its list boxes.
-LogLine ApplyToTarget(Context& context, int target, const DamageEntry& entry, bool throughEditor) {
+// Steps 3 to 11 on the target.
+LogLine ApplyToTarget(Context& context, int target, const DamageEntry& entry) {
     Battle& battle = context.battle;
     Combatant& c = battle.combatant(target);
     LogLine list;
@@ -53,7 +51,6 @@ LogLine ApplyToTarget(Context& context, int target, const DamageEntry& entry, bo
     const int hits = ReadInt16(entry[DamageBox::Hits]) + ReadInt16(entry[DamageBox::BonusHits]);
     c.CurHp = Add(c.CurHp, -hits);
     if (hits != 0) add(Decimal(hits) + " Hp");
-    if (throughEditor) context.screen.ShowCombatant();
 
     if (c.CurHp <= 0) {
         context.screen.Notice(c.Name + " is out!", kTitle);
@@ -79,10 +76,7 @@ LogLine ApplyToTarget(Context& context, int target, const DamageEntry& entry, bo
     const Value mpRounds = Read(entry, DamageBox::MustParryRounds);
     const Value mpAmount = Read(entry, DamageBox::MustParryAmount);
     if (mpRounds.number != 0) {
-        if (throughEditor)
-            EditorAddMustParry(context, mpRounds.number, mpAmount.number);
-        else
-            AddMustParry(battle, target, mpRounds.number, mpAmount.number);
+        AddMustParry(battle, target, mpRounds.number, mpAmount.number);
         add(mpRounds.text + " round" + Plural(mpRounds.number, "s") + " of must parry" +
             (mpAmount.number != 0 ? " at " + mpAmount.text : ""));
     }
@@ -90,17 +84,13 @@ LogLine ApplyToTarget(Context& context, int target, const DamageEntry& entry, bo
     const Value bpRounds = Read(entry, DamageBox::TmpRounds);
     const Value bpAmount = Read(entry, DamageBox::TmpAmount);
     if (bpRounds.number != 0 && bpAmount.number != 0) {
-        if (throughEditor)
-            EditorAddBonusPenalty(context, bpRounds.number, bpAmount.number);
-        else
-            AddBonusPenalty(battle, target, bpRounds.number, bpAmount.number);
+        AddBonusPenalty(battle, target, bpRounds.number, bpAmount.number);
         add(bpRounds.text + " round" + Plural(bpRounds.number, "s") + " at" + bpAmount.text);
     }
 
     const Value penalty = Read(entry, DamageBox::Penalty);
     c.Penalty = Add(c.Penalty, penalty.number);
     if (penalty.number != 0) add("at " + penalty.text);
-    if (throughEditor) context.screen.ShowCombatant();
     return list;
 }
 
@@ -115,30 +105,26 @@ std::vector<std::string> Names(const Battle& battle) {
 LogLine ApplyDamage(Context& context, int target, int attacker, const DamageEntry& entry) {
     if (!IsCombatantRow(context.battle, target)) return {};
     const LogLine attackerPhrase = ApplyAttackerBonus(context, attacker, entry);
-    const LogLine list = ApplyToTarget(context, target, entry, false);
+    const LogLine list = ApplyToTarget(context, target, entry);
     return attackerPhrase.empty() ? list : JoinPhrases(list, attackerPhrase);
 }
 
 void DamageFromMainWindow(CommandContext& context) {
+    const CommandStep step(context);
     Battle& battle = context.battle;
     if (battle.CombatantCount < 1) return;
     // Between battles nobody acts, whatever row the last battle left in Acting_Combatant.
     const int acting = ActingCombatantRow(battle);
     const bool attackerEnabled = acting != 0;
-    DamageForm form(context.screen, Names(battle), context.screen.SelectedCombatant(), attackerEnabled);
+    DamageForm form(context.screen, Names(battle), SelectedRow(battle) - 1, attackerEnabled);
     if (!context.dialogs.DamageDialog(form) || form.Cancelled() || form.TargetPosition() < 0) return;
 
-    const int remembered = context.screen.SelectedCombatant();
     const LogLine attackerPhrase =
         attackerEnabled ? ApplyAttackerBonus(context, acting, form.Entry()) : LogLine();
     const int target = form.TargetRow();
-    context.screen.SelectCombatant(target - 1);
-    LogLine list = ApplyToTarget(context, target, form.Entry(), true);
+    LogLine list = ApplyToTarget(context, target, form.Entry());
     if (!attackerPhrase.empty()) list = JoinPhrases(list, attackerPhrase);
     if (!list.empty()) AppendLog(context, battle.combatant(target).Name + " damaged (" + list + ")");
-
-    context.screen.SelectCombatant(remembered);
-    if (remembered < 0) context.screen.ClearEditor();
 }
 
 void DamageFromAttack(CommandContext& context, AttackForm& attack) {

@@ -143,14 +143,9 @@ int FieldChoice(const Combatant& c, EditorField field) {
     }
 }
 
-int EditedRow(const Context& context) {
-    const int row = context.screen.SelectedCombatant() + 1;
-    return IsCombatantRow(context.battle, row) ? row : 0;
-}
-
 bool WriteFieldText(Context& context, EditorField field, const std::string& text) {
     if (context.battle.State.LoadingFields) return false;
-    const int row = EditedRow(context);
+    const int row = SelectedRow(context.battle);
     if (row == 0) return false;
     Combatant& c = context.battle.combatant(row);
     if (std::string* target = TextField(c, field)) {
@@ -166,7 +161,7 @@ bool WriteFieldText(Context& context, EditorField field, const std::string& text
 
 bool WriteFieldChoice(Context& context, EditorField field, int index) {
     if (context.battle.State.LoadingFields || index < 0) return false;
-    const int row = EditedRow(context);
+    const int row = SelectedRow(context.battle);
     if (row == 0) return false;
     Combatant& c = context.battle.combatant(row);
     switch (field) {
@@ -182,6 +177,10 @@ bool WriteFieldChoice(Context& context, EditorField field, int index) {
         default:
             return false;
     }
+}
+
+void WriteWsText(Context& context, const std::string& text) {
+    if (!context.battle.State.LoadingFields) context.battle.State.WsText = text;
 }
 
 bool AcceptDigitKey(int key) {

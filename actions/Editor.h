@@ -46,13 +46,13 @@ std::string FieldText(const Combatant& c, EditorField field);
 // The entry a drop-down list shows for the record; -1 for no entry (AT 0).
 int FieldChoice(const Combatant& c, EditorField field);
 
-// The row the editor edits: the selected list position + 1, or 0 when nothing valid is selected.
-int EditedRow(const Context& context);
-
-// Write-back of one keystroke's text or one choice into the edited row. Does nothing while the
-// editor is being filled or when no combatant is selected. Returns whether something was stored.
+// Write-back of one keystroke's text or one choice into the selected row (SelectedRow). Does
+// nothing while the window is being shown the battle or when no combatant is selected. Returns
+// whether something was stored.
 bool WriteFieldText(Context& context, EditorField field, const std::string& text);
 bool WriteFieldChoice(Context& context, EditorField field, int index);
+// The battle bar's WS box, written back as the editor's fields are; the actions read it when they run.
+void WriteWsText(Context& context, const std::string& text);
 
 // Key filters: whether a typed character code is let through. 8 and 127 are backspace and delete.
 bool AcceptDigitKey(int key);

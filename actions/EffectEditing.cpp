@@ -6,17 +6,11 @@
 #include "engine/Context.h"
 #include "engine/EffectList.h"
 #include "engine/Numbers.h"
-#include "engine/Screen.h"
 #include "engine/Text.h"
 
 namespace vesk {
 
 namespace {
-int SelectedRow(const Context& context) {
-    const int row = context.screen.SelectedCombatant() + 1;
-    return IsCombatantRow(context.battle, row) ? row : 0;
-}
-
 std::string& ListOf(Combatant& c, EffectListKind kind) {
     return kind == EffectListKind::MustParry ? c.MustParry : c.BonusPenalty;
 }
@@ -33,27 +27,7 @@ std::string LineRounds(std::string_view line) {
 long long Value(std::string_view text) {
     return RoundHalfEven(LeadingNumber(text));
 }
-
-// Refills the editor from the record after a list change and refreshes the commands.
-void Refresh(Context& context) {
-    context.screen.ShowCombatant();
-    context.screen.UpdateCombatantControls();
-}
 }  // namespace
-
-void EditorAddMustParry(Context& context, int rounds, int amount) {
-    const int row = SelectedRow(context);
-    if (row == 0) return;
-    AddMustParry(context.battle, row, rounds, amount);
-    Refresh(context);
-}
-
-void EditorAddBonusPenalty(Context& context, int rounds, int amount) {
-    const int row = SelectedRow(context);
-    if (row == 0) return;
-    AddBonusPenalty(context.battle, row, rounds, amount);
-    Refresh(context);
-}
 
 std::string EffectLine(std::string_view amount, std::string_view rounds) {
     const std::string shownAmount = StripPlus(amount);
@@ -111,20 +85,24 @@ std::string EffectCaption(EffectListKind kind) {
 }
 
 void AddEffectEntry(CommandContext& context, EffectListKind kind) {
-    if (SelectedRow(context) == 0) return;
+    const CommandStep step(context);
+    const int row = SelectedRow(context.battle);
+    if (row == 0) return;
     const auto answer = context.dialogs.BonusPenaltyDialog(EffectCaption(kind), {"", "1"});
     if (!answer) return;
     const int rounds = ReadInt16(answer->rounds);
     const int amount = ReadInt16(answer->amount);
+    // An equal amount merges its rounds into the entry there.
     if (kind == EffectListKind::MustParry) {
-        EditorAddMustParry(context, rounds, amount);
+        AddMustParry(context.battle, row, rounds, amount);
     } else {
-        EditorAddBonusPenalty(context, rounds, amount);
+        AddBonusPenalty(context.battle, row, rounds, amount);
     }
 }
 
 void RemoveEffectEntry(Context& context, EffectListKind kind, int selectedLine) {
-    const int row = SelectedRow(context);
+    const CommandStep step(context);
+    const int row = SelectedRow(context.battle);
     if (row == 0) return;
     std::string& list = ListOf(context.battle.combatant(row), kind);
     std::vector<std::string> lines = EffectLines(list);
@@ -132,11 +110,11 @@ void RemoveEffectEntry(Context& context, EffectListKind kind, int selectedLine) 
     if (selectedLine < 0 || selectedLine >= static_cast<int>(lines.size())) selectedLine = 0;
     lines.erase(lines.begin() + selectedLine);
     list = StoreEffectLines(lines);
-    Refresh(context);
 }
 
 void EditEffectEntry(CommandContext& context, EffectListKind kind, int selectedLine) {
-    const int row = SelectedRow(context);
+    const CommandStep step(context);
+    const int row = SelectedRow(context.battle);
     if (row == 0) return;
     std::vector<std::string> lines = EffectLines(ListOf(context.battle.combatant(row), kind));
     if (lines.empty()) return;
@@ -148,7 +126,6 @@ void EditEffectEntry(CommandContext& context, EffectListKind kind, int selectedL
     lines = EditEffectLines(std::move(lines), selectedLine, answer->amount, answer->rounds);
     // The row is looked up again: the dialog is modal, but nothing may rely on a held reference.
     ListOf(context.battle.combatant(row), kind) = StoreEffectLines(lines);
-    Refresh(context);
 }
 
 }  // namespace vesk

@@ -11,12 +11,6 @@ struct Context;
 
 enum class EffectListKind { MustParry, BonusPenalty };
 
-// Give the combatant selected in the list a new Must Parry or Bonus/Penalty entry (merging an
-// equal amount), refill the editor and refresh the combatant commands. Nothing happens when no
-// combatant is selected.
-void EditorAddMustParry(Context& context, int rounds, int amount);
-void EditorAddBonusPenalty(Context& context, int rounds, int amount);
-
 // The list box line of one entry: "+10 (3 rnds)", "-5 (1 rnd)".
 std::string EffectLine(std::string_view amount, std::string_view rounds);
 // One line per entry of an encoded list; text after the last comma is ignored.
@@ -31,8 +25,9 @@ std::vector<std::string> EditEffectLines(std::vector<std::string> lines, int ind
 // The dialog caption of a list: "Must Parry" or "Bonus/Penalty".
 std::string EffectCaption(EffectListKind kind);
 
-// The editor's commands on the selected combatant's lists. `selectedLine` is the list box's
-// selected line, -1 for none (then the first line is taken).
+// The editor's commands on the selected combatant's lists; nothing happens when no combatant is
+// selected. "+" asks for a new entry, which merges with an entry of equal amount. `selectedLine`
+// is the list box's selected line, -1 for none (then the first line is taken).
 void AddEffectEntry(CommandContext& context, EffectListKind kind);
 void RemoveEffectEntry(Context& context, EffectListKind kind, int selectedLine);
 void EditEffectEntry(CommandContext& context, EffectListKind kind, int selectedLine);

@@ -113,11 +113,11 @@ void EventsForm::Delete() {
 }
 
 void EditEvents(CommandContext& context) {
+    const CommandStep step(context);
     EventsForm form(context);
     const int phase = context.battle.State.Phase;
     form.defaultPhase = Decimal(phase < 0 ? 0 : phase);
     context.dialogs.EventsDialog(form);
-    context.screen.UpdateCombatantControls();
     AdvanceClock(context);
 }
 

@@ -30,11 +30,9 @@ std::optional<std::string> ChooseFile(CommandContext& context, const std::string
     return path;
 }
 
-// Shows whatever the tables now hold: the lists, the first combatant in the editor.
-void ShowTables(CommandContext& context) {
-    context.screen.RefreshCombatantLists();
-    if (context.battle.CombatantCount > 0) context.screen.SelectCombatant(0);
-    context.screen.UpdateCombatantControls();
+// Shows whatever the tables now hold: the first combatant in the editor.
+void ShowTables(Battle& battle) {
+    SelectRow(battle, 1);
 }
 
 // Reports a refused or failed read. Returns true when the read went through.
@@ -52,17 +50,6 @@ bool ReportRead(CommandContext& context, ReadResult result, const std::string& p
     return false;
 }
 
-// When Open clears the battle and no file follows, the window shows the empty battle: no actor in
-// the battle bar and no commands for rows that are gone.
-void ShowClearedBattle(CommandContext& context) {
-    Screen& screen = context.screen;
-    screen.UpdateCombatantControls();
-    screen.SetActionLabel("");
-    screen.SetStatusLabel("");
-    screen.SetWsBox("0");
-    screen.UpdateBattleControls();
-}
-
 // The bytes of the chosen file, or std::nullopt after the reason was shown and the caption put
 // back as it was.
 std::optional<std::string> ReadChosenFile(CommandContext& context, const std::string& path,
@@ -71,87 +58,60 @@ std::optional<std::string> ReadChosenFile(CommandContext& context, const std::st
     std::string stage;
     if (ReadWholeFile(path, bytes, stage)) return bytes;
     context.screen.FileError("Error" + stage + " " + path, kTitle);
-    context.screen.SetCaption(caption);
+    context.battle.State.Caption = caption;
     return std::nullopt;
 }
 
 // The battle is cleared only for a file that has been read and begins with the header: a file
 // that cannot be read, or is refused, changes nothing.
-void LoadFile(CommandContext& context, const std::string& path, bool asked) {
-    Screen& screen = context.screen;
+void LoadFile(CommandContext& context, const std::string& path) {
     Battle& battle = context.battle;
-    const std::string caption = screen.Caption();
-    screen.SetCaption("Loading from file '" + path + "'...");
+    BattleState& state = battle.State;
+    const std::string caption = state.Caption;
+    ShowFileCaption(context, "Loading from file '" + path + "'...");
     const auto bytes = ReadChosenFile(context, path, caption);
     if (!bytes) return;
     if (!ReportRead(context, CheckHeader(*bytes), path)) {
-        screen.SetCaption(caption);
+        state.Caption = caption;
         return;
     }
-    // The editor must not keep showing, and writing to, a row that is gone. An opened file starts
-    // afresh, the log of the battle before included.
-    if (asked) screen.ClearEditor();
-    ResetBattle(context);
+    // An opened file starts afresh, the log of the battle before included; the editor no longer
+    // shows a row that is gone.
+    ResetBattle(battle);
     const ReadResult result = ReadBattle(*bytes, battle);
     if (!ReportRead(context, result, path)) {
         // The rows read before the failure stay and are shown; no battle runs.
-        screen.SetCaption(kTitle);
-        ShowTables(context);
+        state.Caption = kTitle;
+        ShowTables(battle);
         AdvanceClock(context);
         return;
     }
-    battle.State.LastFilename = path;
-    battle.State.HasOwnFile = true;
-    screen.SetCaption("VESK - " + FileTitle(path));
-    ShowTables(context);
+    state.LastFilename = path;
+    state.HasOwnFile = true;
+    state.Caption = "VESK - " + FileTitle(path);
+    ShowTables(battle);
     AdvanceClock(context);
     // Exit compares with the battle as it stands once the clock has chosen who acts.
-    battle.State.SavedFileText = BattleFileText(battle);
-    screen.UpdateBattleControls();
+    state.SavedFileText = BattleFileText(battle);
 }
 
-}  // namespace
-
-void OpenBattle(CommandContext& context) {
+void Open(CommandContext& context) {
     Battle& battle = context.battle;
     const bool asked = HasData(battle);
     if (asked && !context.screen.Ask("Really load over current data?", kTitle)) return;
     const auto path = ChooseFile(context, "Load combat");
     if (!path) {
-        // Yes to losing the battle, then no file: it is cleared as the game master agreed.
+        // Yes to losing the battle, then no file: it is cleared as the game master agreed, with
+        // no actor left in the battle bar.
         if (asked) {
-            context.screen.ClearEditor();
-            ResetBattle(context);
-            ShowClearedBattle(context);
+            ResetBattle(battle);
+            battle.State.ActionText.clear();
+            battle.State.WsText = "0";
         }
         return;
     }
-    LoadFile(context, *path, asked);
+    LoadFile(context, *path);
 }
-
-void AppendBattle(CommandContext& context) {
-    Battle& battle = context.battle;
-    if (!HasData(battle)) {
-        OpenBattle(context);
-        return;
-    }
-    const auto path = ChooseFile(context, "Append combatants and events from");
-    if (!path) return;
-    Screen& screen = context.screen;
-    const std::string caption = screen.Caption();
-    screen.SetCaption("Appending from file '" + *path + "'...");
-    const auto bytes = ReadChosenFile(context, *path, caption);
-    if (!bytes) return;
-    // A file refused or failing anywhere has added nothing: the battle, its log and clock stay.
-    if (!ReportRead(context, AppendBattleFrom(*bytes, battle, context.dice), *path)) {
-        screen.SetCaption(caption);
-        return;
-    }
-    screen.SetCaption(battle.State.HasOwnFile ? "VESK - " + battle.State.LastFilename : kTitle);
-    ShowTables(context);
-}
-
-namespace {
 
 // Writes LastFilename, which then is the battle's own file: Save writes there, Exit compares
 // with what it holds.
@@ -160,24 +120,11 @@ bool SaveOwnFile(CommandContext& context) {
     if (!SaveBattle(context, state.LastFilename)) return false;
     state.HasOwnFile = true;
     state.SavedFileText = BattleFileText(context.battle);
-    context.screen.SetCaption(BattleCaption(context.battle));
+    state.Caption = BattleCaption(context.battle);
     return true;
 }
 
-// Only what the file holds counts: the log never reaches it, so saving would not keep it.
-bool ChangedSinceSaved(const Battle& battle) {
-    return HasData(battle) && BattleFileText(battle) != battle.State.SavedFileText;
-}
-
-}  // namespace
-
-bool SaveCurrent(CommandContext& context) {
-    // The remembered name may be yesterday's battle: it is only proposed, never written unasked.
-    if (!context.battle.State.HasOwnFile) return SaveBattleAs(context);
-    return SaveOwnFile(context);
-}
-
-bool SaveBattleAs(CommandContext& context) {
+bool SaveAs(CommandContext& context) {
     BattleState& state = context.battle.State;
     const auto path = context.dialogs.ChooseSaveFile("Save combat as", state.LastFilename);
     if (!path || path->empty()) return false;
@@ -187,11 +134,62 @@ bool SaveBattleAs(CommandContext& context) {
     return SaveOwnFile(context);
 }
 
+bool Save(CommandContext& context) {
+    // The remembered name may be yesterday's battle: it is only proposed, never written unasked.
+    if (!context.battle.State.HasOwnFile) return SaveAs(context);
+    return SaveOwnFile(context);
+}
+
+// Only what the file holds counts: the log never reaches it, so saving would not keep it.
+bool ChangedSinceSaved(const Battle& battle) {
+    return HasData(battle) && BattleFileText(battle) != battle.State.SavedFileText;
+}
+
+}  // namespace
+
+void OpenBattle(CommandContext& context) {
+    const CommandStep step(context);
+    Open(context);
+}
+
+void AppendBattle(CommandContext& context) {
+    const CommandStep step(context);
+    Battle& battle = context.battle;
+    if (!HasData(battle)) {
+        Open(context);
+        return;
+    }
+    const auto path = ChooseFile(context, "Append combatants and events from");
+    if (!path) return;
+    const std::string caption = battle.State.Caption;
+    ShowFileCaption(context, "Appending from file '" + *path + "'...");
+    const auto bytes = ReadChosenFile(context, *path, caption);
+    if (!bytes) return;
+    // A file refused or failing anywhere has added nothing: the battle, its log and clock stay.
+    if (!ReportRead(context, AppendBattleFrom(*bytes, battle, context.dice), *path)) {
+        battle.State.Caption = caption;
+        return;
+    }
+    battle.State.Caption = battle.State.HasOwnFile ? "VESK - " + battle.State.LastFilename : kTitle;
+    ShowTables(battle);
+}
+
+bool SaveCurrent(CommandContext& context) {
+    const CommandStep step(context);
+    return Save(context);
+}
+
+bool SaveBattleAs(CommandContext& context) {
+    const CommandStep step(context);
+    return SaveAs(context);
+}
+
 bool ConfirmExit(CommandContext& context) {
+    const CommandStep step(context);
     if (!ChangedSinceSaved(context.battle)) return true;
     switch (context.screen.AskYesNoCancel(kSaveBeforeExit, kTitle)) {
         case Answer::Yes:
-            return SaveCurrent(context);
+            return Save(context);
         case Answer::No:
             return true;
         case Answer::Cancel:

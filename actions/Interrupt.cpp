@@ -70,6 +70,7 @@ bool InterruptForm::Accept() {
 }
 
 void Interrupt(CommandContext& context) {
+    const CommandStep step(context);
     Battle& battle = context.battle;
     InterruptForm form(context, Decimal(battle.State.Phase));
     if (!context.dialogs.InterruptDialog(form)) return;

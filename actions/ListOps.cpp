@@ -1,5 +1,6 @@
 #include "actions/ListOps.h"
 
+#include "actions/Command.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
@@ -14,16 +15,16 @@ namespace vesk {
 
 namespace {
 
-// Shows the row just appended at the end of the table in both lists and in the editor.
-void AppendAndSelect(Context& context) {
-    context.screen.RefreshCombatantLists();
-    context.screen.SelectCombatant(context.battle.CombatantCount - 1);
-    context.screen.UpdateCombatantControls();
+// Shows the row just appended at the end of the table in the editor, its name ready to be typed over.
+void SelectAppended(Context& context) {
+    SelectRow(context.battle, context.battle.CombatantCount);
+    context.screen.FocusName();
 }
 
 }  // namespace
 
 bool NewCombatant(Context& context) {
+    const CommandStep step(context);
     Battle& battle = context.battle;
     if (battle.CombatantCount >= kMaxRows) return false;
     const std::string name = UniqueName(battle, "Unnamed Combatant");
@@ -35,29 +36,30 @@ bool NewCombatant(Context& context) {
     c.Delay = 30;
     c.MV = 100;
     c.AT = 0;
-    AppendAndSelect(context);
+    SelectAppended(context);
     return true;
 }
 
 bool CloneCombatant(Context& context) {
+    const CommandStep step(context);
     Battle& battle = context.battle;
-    const int source = context.screen.SelectedCombatant() + 1;
-    if (!IsCombatantRow(battle, source)) return false;
+    const int source = SelectedRow(battle);
+    if (source == 0) return false;
     // Cloning is refused at a full table, as New is disabled there.
     if (battle.CombatantCount >= kMaxRows) return false;
     const std::string name = UniqueName(battle, battle.combatant(source).Name);
     const int row = ++battle.CombatantCount;
     CopyCombatant(battle, row, source);
     battle.combatant(row).Name = name;
-    AppendAndSelect(context);
+    SelectAppended(context);
     return true;
 }
 
 bool DeleteSelectedCombatant(Context& context) {
+    const CommandStep step(context);
     Battle& battle = context.battle;
-    const int position = context.screen.SelectedCombatant();
-    const int row = position + 1;
-    if (!IsCombatantRow(battle, row)) return false;
+    const int row = SelectedRow(battle);
+    if (row == 0) return false;
     const std::string name = battle.combatant(row).Name;
     if (!context.screen.Ask("Really delete " + name + "?", "Confirm Combatant Deletion")) return false;
     AppendLog(context, name + " deleted.");
@@ -68,31 +70,23 @@ bool DeleteSelectedCombatant(Context& context) {
     if (state.Acting_Combatant > row) --state.Acting_Combatant;
     if (actorDeleted) state.Acting_Combatant = 0;
     DeleteCombatant(battle, row);
-    context.screen.RefreshCombatantLists();
-    if (battle.CombatantCount > 0) {
-        context.screen.SelectCombatant(std::min(position, battle.CombatantCount - 1));
-    } else {
-        context.screen.ClearEditor();
-    }
-    context.screen.UpdateCombatantControls();
-    if (actorDeleted) {
-        // With nobody and nothing left there is nothing to choose; the bar shows no battle.
-        if (battle.CombatantCount > 0 || battle.EventCount > 0) {
-            AdvanceClock(context);
-        } else {
-            context.screen.UpdateBattleControls();
-        }
-    }
+    // The entry that takes its place, or the new last one; none when the table is empty.
+    SelectRow(battle, std::min(row, static_cast<int>(battle.CombatantCount)));
+    // With nobody and nothing left there is nothing to choose; the bar shows no battle.
+    if (actorDeleted && (battle.CombatantCount > 0 || battle.EventCount > 0)) AdvanceClock(context);
     return true;
 }
 
 bool ZapBattle(Context& context) {
+    const CommandStep step(context);
     if (!context.screen.Ask("Really zap all current data?", kTitle)) return false;
-    context.screen.ClearEditor();
-    ResetBattle(context);
-    context.screen.UpdateCombatantControls();
-    context.screen.UpdateBattleControls();
+    ResetBattle(context.battle);
     return true;
+}
+
+void SelectCombatant(Context& context, int position) {
+    const CommandStep step(context);
+    SelectRow(context.battle, position + 1);
 }
 
 }  // namespace vesk

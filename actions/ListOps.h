@@ -5,7 +5,8 @@ namespace vesk {
 struct Context;
 
 // New: a combatant named "Unnamed Combatant" (made unique) with Delay 30, MV 100 and no armour
-// type, appended and selected. Returns false (adding nothing) when the table is full.
+// type, appended and selected, with the focus in its name. Returns false (adding nothing) when
+// the table is full.
 bool NewCombatant(Context& context);
 // Clone: a copy of the selected combatant under a new unique name, appended and selected.
 // Returns false when nothing is selected or the table is full.
@@ -15,5 +16,8 @@ bool CloneCombatant(Context& context);
 bool DeleteSelectedCombatant(Context& context);
 // "New" of the Battle menu: after confirmation empties the editor and the whole battle.
 bool ZapBattle(Context& context);
+// Choosing list position `position` (row - 1) in the combatant list puts that combatant into
+// the editor; a position with no combatant empties the editor.
+void SelectCombatant(Context& context, int position);
 
 }  // namespace vesk

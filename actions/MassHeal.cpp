@@ -5,7 +5,6 @@
 #include "engine/Battle.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
-#include "engine/Screen.h"
 
 namespace vesk {
 
@@ -30,13 +29,18 @@ void ApplyMassHeal(Battle& battle, const MassHealChoice& choice) {
     }
 }
 
-void MassHeal(CommandContext& context) {
+bool HealAsChosen(CommandContext& context) {
     const std::optional<MassHealChoice> choice = context.dialogs.MassHealDialog();
-    if (!choice) return;
+    if (!choice) return false;
     // Logged before the healing, whether or not anything is ticked.
     AppendLog(context, "mass healing done");
     ApplyMassHeal(context.battle, *choice);
-    context.screen.ShowCombatant();
+    return true;
+}
+
+void MassHeal(CommandContext& context) {
+    const CommandStep step(context);
+    HealAsChosen(context);
 }
 
 }  // namespace vesk

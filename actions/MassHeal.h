@@ -14,7 +14,10 @@ void SetHealFrame(MassHealChoice& choice, bool ticked);
 // Resets the chosen fields of every combatant; nothing else changes.
 void ApplyMassHeal(Battle& battle, const MassHealChoice& choice);
 
-// The mass-heal command: asks which kinds of harm to heal, logs the healing and applies it.
+// Asks which kinds of harm to heal, logs the healing and applies it; false when cancelled.
+// Beginning a battle starts with it.
+bool HealAsChosen(CommandContext& context);
+// The mass-heal command.
 void MassHeal(CommandContext& context);
 
 }  // namespace vesk

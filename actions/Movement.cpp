@@ -2,11 +2,11 @@
 
 #include "actions/Command.h"
 #include "actions/Dialogs.h"
-#include "actions/EffectEditing.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Dice.h"
+#include "engine/EffectList.h"
 #include "engine/Log.h"
 #include "engine/Numbers.h"
 #include "engine/Schedule.h"
@@ -152,8 +152,8 @@ void MoveForm::SaveChanges() {
     Combatant& c = context_.battle.combatant(row_);
     c.MV = ReadInt16(mv);
     c.MN = ReadInt16(mn);
-    // The editor may be showing the mover; let it show what was just stored.
-    context_.screen.ShowCombatant();
+    // The editor may be showing the mover, behind the open dialog: it shows what was just stored.
+    ShowBattle(context_);
 }
 
 std::optional<std::string> MoveForm::Problem() const {
@@ -197,6 +197,7 @@ double MoveForm::DistanceValue() const {
 }
 
 void Move(CommandContext& context) {
+    const CommandStep step(context);
     Battle& battle = context.battle;
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;  // only a combatant moves
@@ -268,10 +269,7 @@ void Move(CommandContext& context) {
     AppendLog(context, name + " moved " + form.distance + "' (pushed back " + Decimal(phases) + " phase" +
                            (phases == 1 ? "" : "s") + ", will act at " + Decimal(-share) + " on phase " +
                            Decimal(mover.NextAction) + ").");
-    const int remembered = context.screen.SelectedCombatant();
-    context.screen.SelectCombatant(row - 1);
-    EditorAddBonusPenalty(context, 1, static_cast<int>(-share));
-    context.screen.SelectCombatant(remembered);
+    AddBonusPenalty(battle, row, 1, -share);
     AdvanceClock(context);
 }
 

@@ -1,5 +1,6 @@
 #include "actions/Pushback.h"
 
+#include "actions/Command.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
@@ -10,6 +11,7 @@
 namespace vesk {
 
 void Pushback(Context& context) {
+    const CommandStep step(context);
     Battle& battle = context.battle;
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;  // only a combatant can be pushed back
@@ -23,7 +25,6 @@ void Pushback(Context& context) {
     AppendLog(context,
               actor.Name + " pushed back " + Decimal(phases) + " phase" + (phases == 1 ? "" : "s") + ".");
     actor.NextAction = ClampToInt16(static_cast<long long>(actor.NextAction) + phases);
-    context.screen.ShowCombatant();
     AdvanceClock(context);
 }
 

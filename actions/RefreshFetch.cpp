@@ -1,18 +1,19 @@
 #include "actions/RefreshFetch.h"
 
+#include "actions/Command.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
-#include "engine/Context.h"
-#include "engine/Screen.h"
 
 namespace vesk {
 
 void Refresh(Context& context) {
+    const CommandStep step(context);
     AdvanceClock(context);
 }
 
 void Fetch(Context& context) {
-    if (const int actor = ActingCombatantRow(context.battle)) context.screen.SelectCombatant(actor - 1);
+    const CommandStep step(context);
+    if (const int actor = ActingCombatantRow(context.battle)) SelectRow(context.battle, actor);
 }
 
 }  // namespace vesk

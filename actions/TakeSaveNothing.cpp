@@ -1,5 +1,6 @@
 #include "actions/TakeSaveNothing.h"
 
+#include "actions/Command.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
@@ -18,7 +19,7 @@ namespace {
 
 void TakeEvent(Context& context, int row) {
     Battle& battle = context.battle;
-    const std::string text = context.screen.ActionLabel();
+    const std::string text = battle.State.ActionText;
     const bool hasStop = !text.empty() && text.back() == '.';
     AppendLog(context, text + (hasStop ? "" : "."));
     DeleteEvent(battle, row);
@@ -29,6 +30,7 @@ void TakeEvent(Context& context, int row) {
 }  // namespace
 
 void Take(Context& context) {
+    const CommandStep step(context);
     Battle& battle = context.battle;
     if (const int event = ActingEventRow(battle)) {
         TakeEvent(context, event);
@@ -41,7 +43,7 @@ void Take(Context& context) {
     }
     Combatant& c = battle.combatant(row);
     const std::string& name = c.Name;
-    const std::int16_t cost = ReadInt16(context.screen.WsBox());
+    const std::int16_t cost = ReadInt16(battle.State.WsText);
     if (c.Stuns != 0 || c.StunNoParries != 0) {
         AppendLog(context, name + " took a stun" + (c.StunNoParries != 0 ? "/no-parry" : "") + " action.");
     } else {
@@ -59,6 +61,7 @@ void Take(Context& context) {
 }
 
 void SaveAction(Context& context) {
+    const CommandStep step(context);
     Battle& battle = context.battle;
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;
@@ -70,6 +73,7 @@ void SaveAction(Context& context) {
 }
 
 void Nothing(Context& context) {
+    const CommandStep step(context);
     Battle& battle = context.battle;
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;

@@ -12,6 +12,7 @@
 namespace vesk {
 
 void ShowLog(CommandContext& context) {
+    const CommandStep step(context);
     const std::string& log = context.battle.State.LogText.Text();
     if (log.empty()) {
         context.screen.Notice("There is nothing in the log.", kTitle);
@@ -23,6 +24,7 @@ void ShowLog(CommandContext& context) {
 }
 
 void ShowDamageReport(CommandContext& context) {
+    const CommandStep step(context);
     const std::string report = DamageReport(context.battle);
     if (report.empty()) {
         context.screen.Notice("No one is damaged.", kTitle);

@@ -16,22 +16,10 @@ using namespace vesk;
 // A screen that answers every question without a person: no prompt text, no autosave file.
 class NullScreen final : public Screen {
 public:
-    void UpdateBattleControls() override {}
-    void UpdateCombatantControls() override {}
-    void ShowCombatant() override {}
-    void ClearEditor() override {}
-    void RefreshCombatantLists() override {}
-    void SelectCombatant(int) override {}
-    int SelectedCombatant() const override { return -1; }
-    void SetCaption(const std::string&) override {}
-    std::string Caption() const override { return {}; }
-    void SetLogMenuEnabled(bool) override {}
-    void SetActionLabel(const std::string& text) override { action_ = text; }
-    std::string ActionLabel() const override { return action_; }
-    void SetStatusLabel(const std::string&) override {}
-    std::string WsBox() const override { return ws_; }
-    void SetWsBox(const std::string& text) override { ws_ = text; }
+    void Refresh() override {}
     void FocusTake() override {}
+    void FocusName() override {}
+    void ShowCaption(const std::string&) override {}
     void Notice(const std::string&, const std::string&) override {}
     void RuleBroken(const std::string&, const std::string&) override {}
     void FileError(const std::string&, const std::string&) override {}
@@ -42,10 +30,6 @@ public:
     }
     void Beep() override {}
     std::optional<std::string> ChooseAutosaveFile() override { return std::nullopt; }
-
-private:
-    std::string action_;
-    std::string ws_ = "0";
 };
 
 // A full table: 100 combatants, some of them out, bleeding and healing, and 100 events spread

@@ -23,8 +23,12 @@ struct BattleState {
     int Last_Bleeding_Phase = 0;
     int Acting_Combatant = 0;
     std::int16_t Interrupter = 0;
+    // True while the window is being shown the battle, so that the editor's write-back leaves the
+    // records alone.
     bool LoadingFields = false;
-    std::int16_t SelectedIndex = 0;
+    // The list position (row - 1) of the combatant in the editor, -1 when none is. The core alone
+    // writes it: choosing in the list is a command.
+    std::int16_t SelectedIndex = -1;
     std::string LastFilename;
     // Whether LastFilename is this battle's own file (opened from it or saved into it), and not
     // only the file remembered from an earlier battle or an earlier run.
@@ -37,6 +41,12 @@ struct BattleState {
     // from the next action, so the rescheduling that ends the action leaves them out. Not part of
     // the battle file: a battle opened again counts them as any other entry.
     std::vector<FreshBonus> FreshBonuses;
+
+    // What the window shows beside the tables, kept here so that the whole window is a function of
+    // the battle. Not part of the battle file.
+    std::string ActionText;  // the battle bar's current action: a name, an event, "Upkeep Phase"
+    std::string WsText;      // the battle bar's WS box, as typed or as the clock proposes it
+    std::string Caption = "VESK";
 };
 
 // The three preferences of the Preferences menu; on at every start and never stored.
@@ -68,6 +78,16 @@ inline bool IsCombatantRow(const Battle& battle, int row) {
 }
 inline bool IsEventRow(const Battle& battle, int row) {
     return row >= 1 && row <= battle.EventCount;
+}
+
+// The row of the combatant in the editor; 0 when none is.
+inline int SelectedRow(const Battle& battle) {
+    const int row = battle.State.SelectedIndex + 1;
+    return IsCombatantRow(battle, row) ? row : 0;
+}
+// Puts the combatant of row into the editor; a row that is no combatant's leaves the editor empty.
+inline void SelectRow(Battle& battle, int row) {
+    battle.State.SelectedIndex = static_cast<std::int16_t>(IsCombatantRow(battle, row) ? row - 1 : -1);
 }
 
 // Acting_Combatant says what the clock has chosen: above 0 a combatant's row, below 0 an event's

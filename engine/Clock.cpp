@@ -5,7 +5,6 @@
 #include "engine/Numbers.h"
 #include "engine/Schedule.h"
 #include "engine/Screen.h"
-#include "engine/Status.h"
 #include "engine/Upkeep.h"
 
 #include <array>
@@ -90,26 +89,21 @@ void Autosave(Context& context) {
         context.saveBattle(context, state.AutosaveFilename);
 }
 
-void ShowCurrentAction(Context& context, int event) {
-    Battle& battle = context.battle;
+void ShowCurrentAction(Battle& battle, int event) {
     BattleState& state = battle.State;
-    Screen& screen = context.screen;
     if (event != 0) {
         state.Acting_Combatant = -event;
-        screen.SetActionLabel(battle.event(event).Description);
-        screen.SetStatusLabel("");
-        screen.SetWsBox("0");
+        state.ActionText = battle.event(event).Description;
+        state.WsText = "0";
     } else if (state.Acting_Combatant == 0) {
-        screen.SetActionLabel("Upkeep Phase");
-        screen.SetStatusLabel("");
-        screen.SetWsBox("0");
+        state.ActionText = "Upkeep Phase";
+        state.WsText = "0";
     } else {
         const Combatant& c = battle.combatant(state.Acting_Combatant);
-        screen.SetActionLabel(c.Name);
+        state.ActionText = c.Name;
         // A stunned combatant's action costs nothing by default.
-        screen.SetWsBox(c.StunNoParries <= 0 && c.Stuns <= 0 ? Decimal(c.WS) : "0");
-        if (battle.Prefs.AutoFetch) screen.SelectCombatant(state.Acting_Combatant - 1);
-        screen.SetStatusLabel(CombatantStatus(battle, state.Acting_Combatant));
+        state.WsText = c.StunNoParries <= 0 && c.Stuns <= 0 ? Decimal(c.WS) : "0";
+        if (battle.Prefs.AutoFetch) SelectRow(battle, state.Acting_Combatant);
     }
 }
 
@@ -118,12 +112,9 @@ void ShowCurrentAction(Context& context, int event) {
 void AdvanceClock(Context& context) {
     Battle& battle = context.battle;
     BattleState& state = battle.State;
-    Screen& screen = context.screen;
     if (state.Phase == -1) {
-        screen.SetActionLabel("");
-        screen.SetStatusLabel("");
-        screen.SetWsBox("0");
-        screen.UpdateBattleControls();
+        state.ActionText.clear();
+        state.WsText = "0";
         return;
     }
 
@@ -153,19 +144,12 @@ void AdvanceClock(Context& context) {
     state.Phase = best < 0 ? 0 : best;
     state.Acting_Combatant = who;
 
-    // The bar shows the new action first, so that it is up to date behind the autosave's dialog
-    // and messages.
-    ShowCurrentAction(context, event);
+    // The new action comes first, so that the battle bar is up to date behind the autosave's
+    // dialog and messages.
+    ShowCurrentAction(battle, event);
     Autosave(context);
 
     if (state.Phase > state.Last_Bleeding_Phase && state.Phase % kRound == 0) RunUpkeep(context);
-    screen.UpdateBattleControls();
-}
-
-void RefreshBattleBar(Context& context) {
-    if (const int actor = ActingCombatantRow(context.battle))
-        context.screen.SetStatusLabel(CombatantStatus(context.battle, actor));
-    context.screen.UpdateBattleControls();
 }
 
 }  // namespace vesk

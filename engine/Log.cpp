@@ -3,7 +3,6 @@
 #include "engine/Battle.h"
 #include "engine/Context.h"
 #include "engine/Numbers.h"
-#include "engine/Screen.h"
 
 namespace vesk {
 
@@ -88,23 +87,19 @@ LogLine JoinPhrases(const LogLine& list, const LogLine& phrase) {
 void AppendLog(Context& context, const LogLine& line) {
     BattleState& state = context.battle.State;
     state.LogText.Append((LogLine::Bold(Decimal(state.Phase)) + " : " + line).Paragraph());
-    context.screen.SetLogMenuEnabled(true);
 }
 
 void AppendLogDetail(Context& context, const LogLine& line) {
     context.battle.State.LogText.Append(("  " + line).Paragraph());
-    context.screen.SetLogMenuEnabled(true);
 }
 
 void StartBattleLog(Context& context) {
     context.battle.State.LogText.Replace(LogLine::Bold("Battle begun!").Paragraph());
-    context.screen.SetLogMenuEnabled(true);
 }
 
 void ClearLog(Context& context) {
     BattleState& state = context.battle.State;
     state.LogText.Replace(LogLine::Bold("Log cleared on phase " + Decimal(state.Phase) + ".").Paragraph());
-    context.screen.SetLogMenuEnabled(true);
 }
 
 }  // namespace vesk

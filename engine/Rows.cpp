@@ -1,7 +1,6 @@
 #include "engine/Rows.h"
 
 #include "engine/Battle.h"
-#include "engine/Context.h"
 #include "engine/Numbers.h"
 #include "engine/Screen.h"
 
@@ -92,15 +91,13 @@ std::string UniqueName(const Battle& battle, const std::string& wanted) {
     return name;
 }
 
-void ResetBattle(Context& context) {
-    Battle& battle = context.battle;
+void ResetBattle(Battle& battle) {
     for (int row = 1; row <= battle.CombatantCount; ++row) ClearCombatant(battle, row);
     battle.CombatantCount = 0;
     for (int row = 1; row <= battle.EventCount; ++row) battle.event(row) = BattleEvent{};
     battle.EventCount = 0;
     battle.State.LogText.Replace("");
-    context.screen.SetLogMenuEnabled(false);
-    context.screen.RefreshCombatantLists();
+    SelectRow(battle, 0);
     battle.State.Phase = -1;
     battle.State.Next_AutoSave = 0;
     battle.State.Last_Bleeding_Phase = 0;
@@ -108,7 +105,7 @@ void ResetBattle(Context& context) {
     battle.State.HasOwnFile = false;
     battle.State.SavedFileText.clear();
     battle.State.FreshBonuses.clear();
-    context.screen.SetCaption(kTitle);
+    battle.State.Caption = kTitle;
 }
 
 }  // namespace vesk

@@ -5,7 +5,6 @@
 namespace vesk {
 
 struct Battle;
-struct Context;
 
 // The first row from 1 to CombatantCount whose Name equals name exactly; 0 if none.
 int FindCombatant(const Battle& battle, const std::string& name);
@@ -20,7 +19,7 @@ void DeleteEvent(Battle& battle, int row);
 std::string NextName(const std::string& name);
 // A name no combatant holds yet, starting from wanted.
 std::string UniqueName(const Battle& battle, const std::string& wanted);
-// Empties the tables and the log and ends the battle; the window side goes through the screen.
-void ResetBattle(Context& context);
+// Empties the tables, the log and the editor and ends the battle; the caption goes back to "VESK".
+void ResetBattle(Battle& battle);
 
 }  // namespace vesk

@@ -5,7 +5,6 @@
 #include "engine/Dice.h"
 #include "engine/EffectList.h"
 #include "engine/Numbers.h"
-#include "engine/Screen.h"
 #include "engine/Text.h"
 
 #include <algorithm>
@@ -80,7 +79,6 @@ void ScheduleNextAction(Context& context, int row, int cost, bool countDown) {
     // its end instead of wrapping to the other side of the battle.
     const int roll = InitiativeRoll(context.dice);
     c.NextAction = ClampToInt16(static_cast<long long>(cost) + c.NextAction + c.Delay + roll);
-    context.screen.ShowCombatant();
 }
 
 }  // namespace vesk

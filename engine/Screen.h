@@ -15,28 +15,17 @@ class Screen {
 public:
     virtual ~Screen() = default;
 
-    // Refreshes of the main window.
-    virtual void UpdateBattleControls() = 0;
-    virtual void UpdateCombatantControls() = 0;
-    virtual void ShowCombatant() = 0;
-    virtual void ClearEditor() = 0;
-    // Rebuilds the combatant list and the parry-target list from the table.
-    virtual void RefreshCombatantLists() = 0;
-    // Selects list position `position` (row - 1) in the combatant list, which shows it in the editor.
-    virtual void SelectCombatant(int position) = 0;
-    // The selected list position, or -1 when none is selected.
-    virtual int SelectedCombatant() const = 0;
-    virtual void SetCaption(const std::string& caption) = 0;
-    virtual std::string Caption() const = 0;
-    virtual void SetLogMenuEnabled(bool enabled) = 0;
-
-    // The battle bar.
-    virtual void SetActionLabel(const std::string& text) = 0;
-    virtual std::string ActionLabel() const = 0;
-    virtual void SetStatusLabel(const std::string& text) = 0;
-    virtual std::string WsBox() const = 0;
-    virtual void SetWsBox(const std::string& text) = 0;
+    // The battle changed: show it. The window draws what it shows of the battle (the combatant
+    // lists, the editor, the battle bar, the commands' states, the caption) from the battle's
+    // state, and a widget only when what it shows differs. Every command asks once, at its end.
+    virtual void Refresh() = 0;
+    // The focus that a command leaves for the game master, given once the battle is shown: on
+    // Take, and in the name box with its text selected.
     virtual void FocusTake() = 0;
+    virtual void FocusName() = 0;
+    // Shows the caption at once, while a battle file is read or written: the refresh comes only
+    // after the file. The battle's Caption holds it as well, for whatever is shown meanwhile.
+    virtual void ShowCaption(const std::string& caption) = 0;
 
     // Message boxes, each with an OK button unless it asks a question.
     virtual void Notice(const std::string& text, const std::string& title) = 0;      // information icon

@@ -63,7 +63,6 @@ void RunUpkeep(Context& context) {
             AppendLogDetail(context, name + " is now conscious.");
         }
     }
-    context.screen.ShowCombatant();
 }
 
 }  // namespace vesk

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LookAtEveryone(battle);
     vesk::AdvanceClock(context);
     for (int step = 0; step < 40 && battle.CombatantCount + battle.EventCount > 0; ++step) {
-        screen.wsBox = std::to_string(step % 7 * 3);
+        battle.State.WsText = std::to_string(step % 7 * 3);
         if (step % 3 == 2)
             vesk::Nothing(context);
         else

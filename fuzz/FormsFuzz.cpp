@@ -124,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screen.interruptDialog = [&](vesk::InterruptForm& form) { return PlayInterrupt(form, typed); };
 
     for (int round = 0; round < 3; ++round) {
-        screen.selected = typed.Choice(4) - 1;
+        battle.State.SelectedIndex = static_cast<std::int16_t>(typed.Choice(4) - 1);
         TypeIntoEditor(context, typed);
-        screen.wsBox = typed.Next();
+        battle.State.WsText = typed.Next();
         vesk::Attack(context);
         vesk::DamageFromMainWindow(context);
         vesk::Move(context);

@@ -149,19 +149,23 @@ std::string BattleFileText(const Battle& battle) {
 }
 
 bool SaveBattle(Context& context, const std::string& path) {
-    Screen& screen = context.screen;
-    screen.SetCaption("Saving into file '" + path + "'...");
+    ShowFileCaption(context, "Saving into file '" + path + "'...");
     std::string stage;
     const bool written = WriteWholeFile(path, BattleFileText(context.battle), stage);
-    if (!written) screen.FileError("Error" + stage + " " + path, kTitle);
+    if (!written) context.screen.FileError("Error" + stage + " " + path, kTitle);
     // Even after an autosave the caption names the battle's own file.
-    screen.SetCaption(BattleCaption(context.battle));
+    context.battle.State.Caption = BattleCaption(context.battle);
     return written;
 }
 
 std::string BattleCaption(const Battle& battle) {
     const BattleState& state = battle.State;
     return state.HasOwnFile ? "VESK - " + FileTitle(state.LastFilename) : kTitle;
+}
+
+void ShowFileCaption(Context& context, const std::string& caption) {
+    context.battle.State.Caption = caption;
+    context.screen.ShowCaption(caption);
 }
 
 }  // namespace vesk

@@ -29,6 +29,8 @@ bool SaveBattle(Context& context, const std::string& path);
 
 // "VESK - " and the title of the battle's own file, or "VESK" while it has none.
 std::string BattleCaption(const Battle& battle);
+// Makes caption the battle's Caption and shows it at once, for a file being read or written.
+void ShowFileCaption(Context& context, const std::string& caption);
 
 enum class ReadResult {
     Read,

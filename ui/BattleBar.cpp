@@ -1,7 +1,9 @@
 #include "ui/BattleBar.h"
 
+#include "actions/CommandStates.h"
 #include "ui/DialogSupport.h"
 #include "ui/ElidedLabel.h"
+#include "ui/Mirror.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -129,6 +131,9 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     FitNumberBox(*txtWS, 495);
     UseSignedFilter(*txtWS);
     UseSelectAllOnFocus(*txtWS);
+    connect(txtWS, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!mirroring_) emit wsTyped(text);
+    });
     lblStatusLabel = MakeLabel(this, "lblStatusLabel", "Status:");
     lblStatus = new ElidedLabel(this);
     lblStatus->setObjectName("lblStatus");
@@ -184,6 +189,25 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     layout->addLayout(left);
     layout->addWidget(linSeparator);
     layout->addLayout(right, 1);
+}
+
+void BattleBar::Show(const BattleCommandStates& s, const BattleBarTexts& texts, bool autoFetch) {
+    const auto hold = mirroring_.Raise();
+    ShowText(*lblPhase, Q(s.phaseText));
+    lblUpkeep->setVisible(s.upkeepShown);
+    ShowText(*lblAction, Q(texts.action));
+    ShowText(*lblStatus, Q(texts.status));
+    ShowText(*txtWS, Q(texts.ws));
+    if (cmdBeginEnd->text() != Q(s.beginEndCaption)) cmdBeginEnd->setText(Q(s.beginEndCaption));
+    cmdBeginEnd->setEnabled(s.beginEnd);
+    cmdRefresh->setEnabled(s.refresh);
+    txtWS->setEnabled(s.wsBox);
+    const std::pair<QPushButton*, bool> commands[] = {{cmdTake, s.take},        {cmdAttack, s.attack},
+                                                      {cmdSaveAction, s.save},  {cmdMove, s.moveEtc},
+                                                      {cmdPushback, s.moveEtc}, {cmdNothing, s.moveEtc},
+                                                      {cmdFetch, s.moveEtc},    {cmdInterrupt, s.interrupt}};
+    for (const auto& [button, enabled] : commands) button->setEnabled(enabled);
+    chkAutoFetch->setChecked(autoFetch);
 }
 
 }  // namespace vesk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ElidedLabel.h"
+#include "ui/Mirror.h"
 
 #include <QGroupBox>
 
@@ -12,12 +13,19 @@ class QPushButton;
 
 namespace vesk {
 
+struct BattleBarTexts;
+struct BattleCommandStates;
+
 // The frame "Battle" at the top of the main window: the clock, the current action, the cost box
-// and the action buttons. It only lays the widgets out; the window gives them their meaning.
+// and the action buttons. The window connects the buttons to its commands.
 class BattleBar : public QGroupBox {
     Q_OBJECT
 public:
     explicit BattleBar(QWidget* parent = nullptr);
+
+    // Shows the battle: the phase, the texts, the Begin/End caption, which commands are enabled
+    // and the AutoFetch box.
+    void Show(const BattleCommandStates& states, const BattleBarTexts& texts, bool autoFetch);
 
     QLabel* lblPhaseLabel = nullptr;
     QLabel* lblPhase = nullptr;
@@ -39,6 +47,13 @@ public:
     QPushButton* cmdInterrupt = nullptr;
     QCheckBox* chkAutoFetch = nullptr;
     QPushButton* cmdFetch = nullptr;
+
+signals:
+    // The game master changed the text of the WS box.
+    void wsTyped(const QString& text);
+
+private:
+    MirrorGuard mirroring_;
 };
 
 }  // namespace vesk

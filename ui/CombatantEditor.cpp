@@ -1,9 +1,9 @@
 #include "ui/CombatantEditor.h"
 
-#include "actions/EffectEditing.h"
+#include "actions/CommandStates.h"
 #include "engine/Battle.h"
 #include "engine/Context.h"
-#include "engine/Screen.h"
+#include "engine/Numbers.h"
 #include "engine/Status.h"
 #include "ui/DialogSupport.h"
 #include "ui/ElidedLabel.h"
@@ -31,10 +31,6 @@ namespace vesk {
 
 namespace {
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QLabel* FieldLabel(const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -55,14 +51,12 @@ QListWidget* EffectList(const char* name, QWidget* parent) {
     return list;
 }
 
-void FillEffectList(QListWidget& list, const std::string& encoded) {
-    list.clear();
-    for (const std::string& line : EffectLines(encoded)) list.addItem(Q(line));
-}
-
-// A combo choice from the record; a value with no entry shows none.
-void ShowChoice(QComboBox& combo, int index) {
-    combo.setCurrentIndex(index >= 0 && index < combo.count() ? index : -1);
+// Whether a box's text stands for another value than the record's: a number box holding "-" or
+// "007" shows the record's 0 or 7 and keeps what was typed.
+bool ShowsAnotherValue(EditorField field, const QString& shown, const std::string& wanted) {
+    const std::string text = shown.toStdString();
+    if (KindOf(field) == FieldKind::Number) return ReadInt16(text) != ReadInt16(wanted);
+    return text != wanted;
 }
 
 }  // namespace
@@ -156,7 +150,9 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
 
     for (QWidget* field : Fields()) field->setEnabled(false);
 
-    connect(lisCombatants, &QListWidget::currentRowChanged, this, [this]() { ShowCombatant(); });
+    connect(lisCombatants, &QListWidget::currentRowChanged, this, [this](int position) {
+        if (!mirroring_) emit combatantChosen(position);
+    });
     // The highlight always marks the combatant in the editor, whom Delete and the editor act on:
     // a click on empty space or a Ctrl+click must not take it away.
     connect(lisCombatants->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {
@@ -191,15 +187,18 @@ QComboBox* CombatantEditor::MakeChoice(const char* name, EditorField field, int 
     combo->setObjectName(name);
     combo->setFixedWidth(Twips(*combo, widthTwips));
     // Only the game master's choices are written back; filling the list never is.
-    connect(combo, &QComboBox::activated, this,
-            [this, field](int index) { WriteFieldChoice(context_, field, index); });
+    connect(combo, &QComboBox::activated, this, [this, field](int index) {
+        if (!mirroring_) WriteFieldChoice(context_, field, index);
+    });
     return combo;
 }
 
 void CombatantEditor::WriteText(EditorField field, const QString& text) {
-    if (!WriteFieldText(context_, field, text.toStdString())) return;
-    const int position = SelectedCombatant();
+    if (mirroring_ || !WriteFieldText(context_, field, text.toStdString())) return;
+    // The new name shows in the list and among the parry targets at once.
+    const int position = context_.battle.State.SelectedIndex;
     if (field == EditorField::Name) {
+        const auto hold = mirroring_.Raise();
         if (QListWidgetItem* item = lisCombatants->item(position)) item->setText(text);
         if (position + 1 < cmbParryAt->count()) cmbParryAt->setItemText(position + 1, text);
     }
@@ -213,106 +212,79 @@ QList<QWidget*> CombatantEditor::Fields() const {
             txtNotes, lisMustParry,  cmdMPPlus,  lisBonusPenalty, cmdBPPlus};
 }
 
-int CombatantEditor::SelectedCombatant() const {
-    return lisCombatants->currentRow();
+int CombatantEditor::SelectedLine(EffectListKind kind) const {
+    return (kind == EffectListKind::MustParry ? lisMustParry : lisBonusPenalty)->currentRow();
 }
 
-void CombatantEditor::SelectCombatant(int position) {
-    {
-        const QSignalBlocker blocker(lisCombatants);
-        lisCombatants->setCurrentRow(position >= 0 && position < lisCombatants->count() ? position : -1);
+void CombatantEditor::Show(const CombatantCommandStates& states) {
+    const auto hold = mirroring_.Raise();
+    const Battle& battle = context_.battle;
+    ShowNames();
+    const int row = SelectedRow(battle);
+    if (lisCombatants->currentRow() != row - 1) lisCombatants->setCurrentRow(row - 1);
+    if (row == 0) {
+        ShowEmpty();
+    } else {
+        ShowRecord(battle.combatant(row), row != shownRow_);
+        UpdateHpDisplay();
     }
-    ShowCombatant();
+    shownRow_ = row;
+
+    lisCombatants->setEnabled(states.haveCombatants);
+    for (QWidget* field : Fields()) field->setEnabled(states.haveCombatants);
+    cmdClone->setEnabled(states.clone);
+    cmdDelete->setEnabled(states.haveCombatants);
+    cmdDamage->setEnabled(states.haveCombatants);
+    cmdMPMinus->setEnabled(states.mustParryMinus);
+    cmdBPMinus->setEnabled(states.bonusPenaltyMinus);
+    cmdNew->setEnabled(states.canAdd);
 }
 
-void CombatantEditor::ShowCombatant() {
-    const int position = SelectedCombatant();
-    const int row = position + 1;
-    Battle& battle = context_.battle;
-    if (!IsCombatantRow(battle, row)) {
-        battle.State.SelectedIndex = -1;
-        context_.screen.UpdateCombatantControls();
-        return;
+void CombatantEditor::ShowNames() {
+    const Battle& battle = context_.battle;
+    std::vector<std::string> names;
+    for (int row = 1; row <= battle.CombatantCount; ++row) names.push_back(battle.combatant(row).Name);
+    ShowLines(*lisCombatants, names);
+    QStringList targets{"(none)"};
+    for (const std::string& name : names) targets << Q(name);
+    ShowItems(*cmbParryAt, targets);
+}
+
+void CombatantEditor::ShowRecord(const Combatant& c, bool anotherCombatant) {
+    for (const auto& [field, box] : lineFields_) {
+        const std::string wanted = FieldText(c, field);
+        if (anotherCombatant || ShowsAnotherValue(field, box->text(), wanted)) ShowText(*box, Q(wanted));
     }
-    const Combatant& c = battle.combatant(row);
-    battle.State.LoadingFields = true;
-    auto show = [&](EditorField field) { lineFields_.at(field)->setText(Q(FieldText(c, field))); };
-    show(EditorField::Name);
-    show(EditorField::NextAction);
     ShowChoice(*cmbSaves, FieldChoice(c, EditorField::Saves));
-    show(EditorField::Parry);
     ShowChoice(*cmbParryAt, FieldChoice(c, EditorField::ParryAt));
-    show(EditorField::Delay);
-    show(EditorField::MV);
-    show(EditorField::MN);
     ShowChoice(*cmbAT, FieldChoice(c, EditorField::AT));
-    show(EditorField::DB);
-    show(EditorField::Attacks);
-    show(EditorField::CurHp);
-    show(EditorField::OptHp);
-    UpdateHpDisplay();
-    for (EditorField field :
-         {EditorField::Bleed, EditorField::Heal, EditorField::Clot, EditorField::CapLoss, EditorField::Stuns,
-          EditorField::StunNoParries, EditorField::LostInits, EditorField::Penalty})
-        show(field);
-    ShowMustParryList(c.MustParry);
-    ShowBonusPenaltyList(c.BonusPenalty);
-    txtNotes->setPlainText(Q(c.Notes));
-    battle.State.LoadingFields = false;
-    battle.State.SelectedIndex = static_cast<std::int16_t>(position);
-    context_.screen.UpdateCombatantControls();
+    ShowLines(*lisMustParry, EffectLines(c.MustParry));
+    ShowLines(*lisBonusPenalty, EffectLines(c.BonusPenalty));
+    ShowText(*txtNotes, Q(c.Notes));
+}
+
+void CombatantEditor::ShowEmpty() {
+    for (const auto& entry : lineFields_) ShowText(*entry.second, QString());
+    ShowText(*txtNotes, QString());
+    ShowChoice(*cmbSaves, 0);
+    ShowChoice(*cmbParryAt, 0);
+    ShowChoice(*cmbAT, 0);
+    prgHp->setRange(0, 1);
+    prgHp->setValue(1);
+    ShowLines(*lisMustParry, {});
+    ShowLines(*lisBonusPenalty, {});
+    ShowText(*lblHpStatus, QString());
+    ShowText(*lblCombStatus, QString());
 }
 
 void CombatantEditor::UpdateHpDisplay() {
     const HpBar bar = HpBarFor(txtCurHp->text().toStdString(), txtOptHp->text().toStdString());
     prgHp->setRange(0, bar.maximum);
     prgHp->setValue(bar.value);
-    const int row = EditedRow(context_);
+    const int row = SelectedRow(context_.battle);
     if (row == 0) return;
-    lblHpStatus->setText(Q(HpPenaltyText(context_.battle, row)));
-    lblCombStatus->setText(Q(CombatantStatus(context_.battle, row)));
-}
-
-void CombatantEditor::ClearEditor() {
-    // Emptying the boxes must not reach a record, whatever the list still selects.
-    bool& loading = context_.battle.State.LoadingFields;
-    const bool wasLoading = loading;
-    loading = true;
-    for (const auto& entry : lineFields_) entry.second->clear();
-    txtNotes->clear();
-    cmbSaves->setCurrentIndex(0);
-    cmbParryAt->setCurrentIndex(0);
-    cmbAT->setCurrentIndex(0);
-    prgHp->setRange(0, 1);
-    prgHp->setValue(1);
-    ShowMustParryList({});
-    ShowBonusPenaltyList({});
-    lblHpStatus->clear();
-    lblCombStatus->clear();
-    loading = wasLoading;
-    context_.battle.State.SelectedIndex = -1;
-}
-
-void CombatantEditor::ShowMustParryList(const std::string& list) {
-    FillEffectList(*lisMustParry, list);
-}
-
-void CombatantEditor::ShowBonusPenaltyList(const std::string& list) {
-    FillEffectList(*lisBonusPenalty, list);
-}
-
-void CombatantEditor::RefreshCombatantLists() {
-    const QSignalBlocker listBlocker(lisCombatants);
-    const QSignalBlocker parryBlocker(cmbParryAt);
-    lisCombatants->clear();
-    cmbParryAt->clear();
-    cmbParryAt->addItem("(none)");
-    const Battle& battle = context_.battle;
-    for (int row = 1; row <= battle.CombatantCount; ++row) {
-        lisCombatants->addItem(Q(battle.combatant(row).Name));
-        cmbParryAt->addItem(Q(battle.combatant(row).Name));
-    }
-    lisCombatants->setCurrentRow(-1);
+    ShowText(*lblHpStatus, Q(HpPenaltyText(context_.battle, row)));
+    ShowText(*lblCombStatus, Q(CombatantStatus(context_.battle, row)));
 }
 
 void CombatantEditor::ReturnTo(QWidget& box) {
@@ -322,7 +294,7 @@ void CombatantEditor::ReturnTo(QWidget& box) {
     QPointer<QWidget> target(&box);
     QTimer::singleShot(0, this, [this, target, position]() {
         if (target) target->setFocus();
-        SelectCombatant(position);
+        emit combatantChosen(position);
     });
 }
 

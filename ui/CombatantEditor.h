@@ -1,7 +1,9 @@
 #pragma once
 
 #include "actions/Editor.h"
+#include "actions/EffectEditing.h"
 #include "ui/ElidedLabel.h"
+#include "ui/Mirror.h"
 
 #include <QGroupBox>
 #include <map>
@@ -17,29 +19,24 @@ class QPushButton;
 
 namespace vesk {
 
+struct CombatantCommandStates;
 struct Context;
 
-// The frame "Combatants": the combatant list with its buttons and the editor of the selected
-// combatant. Every keystroke in a field is written back to the record at once.
+// The frame "Combatants": the combatant list with its buttons and the editor of the combatant the
+// battle has selected. Every keystroke in a field is written back to the record at once; choosing
+// in the list is a command, which the window runs.
 class CombatantEditor : public QGroupBox {
     Q_OBJECT
 public:
     CombatantEditor(Context& context, QWidget* parent = nullptr);
 
-    // Fills every field from the selected row; writes nothing back.
-    void ShowCombatant();
-    // Empties every field; touches no record.
-    void ClearEditor();
-    // Fill the two effect list boxes with one line per entry of an encoded list.
-    void ShowMustParryList(const std::string& list);
-    void ShowBonusPenaltyList(const std::string& list);
-    // The bar, the penalty label and the status label of the selected row.
-    void UpdateHpDisplay();
-    // Rebuilds the combatant list and the parry-target list from the table, keeping no selection.
-    void RefreshCombatantLists();
-    // Selects list position `position` and shows that combatant.
-    void SelectCombatant(int position);
-    int SelectedCombatant() const;
+    // Shows the battle: the combatant list and the parry targets, the selected combatant in the
+    // editor (an empty editor when none is) and the commands the states allow. A field is written
+    // only when the value it shows differs from the record's, or when another combatant comes in:
+    // what the game master is typing stays as typed. Writes nothing back.
+    void Show(const CombatantCommandStates& states);
+    // The line selected in an effect list box, -1 for none.
+    int SelectedLine(EffectListKind kind) const;
 
     // The checks run when the name, heal and clot boxes lose the focus.
     void CheckName();
@@ -87,6 +84,10 @@ public:
     // Every editor field the table enables and disables together.
     QList<QWidget*> Fields() const;
 
+signals:
+    // The game master chose list position `position`, or a check returns the editor to it.
+    void combatantChosen(int position);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -96,9 +97,16 @@ private:
     void BuildLayout();
     void WriteText(EditorField field, const QString& text);
     void ReturnTo(QWidget& box);
+    void ShowNames();
+    void ShowRecord(const Combatant& c, bool anotherCombatant);
+    void ShowEmpty();
+    // The bar, the penalty label and the status label of the selected row.
+    void UpdateHpDisplay();
 
     Context& context_;
     std::map<EditorField, QLineEdit*> lineFields_;
+    MirrorGuard mirroring_;
+    int shownRow_ = 0;
 };
 
 }  // namespace vesk

@@ -1,5 +1,9 @@
 #include "ui/MainMenus.h"
 
+#include "actions/CommandStates.h"
+#include "engine/Battle.h"
+#include "ui/Mirror.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -79,6 +83,38 @@ MainMenus::MainMenus(QMenuBar& bar) {
     mnuPrompt = AddPreference(*preferences, "mnuPrompt", "&Prompt for log actions");
     mnuAutosave = AddPreference(*preferences, "mnuAutosave", "Automatically &save battles");
     mnuAutofetch = AddPreference(*preferences, "mnuAutofetch", "Automatically &fetch combatants");
+}
+
+void MainMenus::Show(const BattleCommandStates& b, const CombatantCommandStates& c,
+                     const Preferences& prefs) {
+    if (mnuBeginEnd->text() != Q(b.beginEndMenuCaption)) mnuBeginEnd->setText(Q(b.beginEndMenuCaption));
+    const std::pair<QAction*, bool> entries[] = {
+        {mnuBeginEnd, b.beginEnd},
+        {mnuRefresh, b.refresh},
+        {mnuTake, b.take},
+        {mnuAttack, b.attack},
+        {mnuSaveAction, b.save},
+        {mnuMove, b.moveEtc},
+        {mnuPushback, b.moveEtc},
+        {mnuNothing, b.moveEtc},
+        {mnuFetch, b.moveEtc},
+        {mnuInterrupt, b.interrupt},
+        {mnuLog, b.log},
+        {mnuClone, c.clone},
+        {mnuDelete, c.haveCombatants},
+        {mnuDamage, c.haveCombatants},
+        {mnuMassHeal, c.haveCombatants},
+        {mnuDamageReport, c.haveCombatants},
+        {mnuSave, c.battleHasContent},
+        {mnuSaveAs, c.battleHasContent},
+        {mnuNew, c.battleHasContent},
+        {mnuCombatantNew, c.canAdd},
+        {mnuAppend, c.canAdd},
+    };
+    for (const auto& [entry, enabled] : entries) entry->setEnabled(enabled);
+    mnuPrompt->setChecked(prefs.PromptForLogActions);
+    mnuAutosave->setChecked(prefs.AutoSave);
+    mnuAutofetch->setChecked(prefs.AutoFetch);
 }
 
 }  // namespace vesk

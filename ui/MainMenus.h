@@ -7,10 +7,18 @@ class QObject;
 
 namespace vesk {
 
+struct BattleCommandStates;
+struct CombatantCommandStates;
+struct Preferences;
+
 // The five menus of the main window with their entries. The entries carry their control names
 // as objectNames; the window connects them to its command slots.
 struct MainMenus {
     explicit MainMenus(QMenuBar& bar);
+
+    // Shows the battle: which entries are enabled, the Begin/End caption and the preferences' ticks.
+    void Show(const BattleCommandStates& battle, const CombatantCommandStates& combatants,
+              const Preferences& prefs);
 
     QMenu* battle = nullptr;
     QMenu* view = nullptr;

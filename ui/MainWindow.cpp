@@ -6,6 +6,7 @@
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
+#include "ui/Mirror.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,7 +31,7 @@ MainWindow::MainWindow(Dice& dice, QWidget* parent) : MainWindow(&dice, parent) 
 MainWindow::MainWindow(Dice* dice, QWidget* parent)
     : QMainWindow(parent),
       screen_(*this),
-      dialogs_(*this),
+      dialogs_(*this, [this] { ShowBattle(); }),
       context_{{battle_, screen_, dice != nullptr ? *dice : randomDice_, {}}, dialogs_} {
     setObjectName("frmVESK");
     setWindowTitle("VESK");
@@ -61,6 +62,8 @@ MainWindow::MainWindow(Dice* dice, QWidget* parent)
     for (QWidget* box : central->findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(box) != nullptr || qobject_cast<QPlainTextEdit*>(box) != nullptr)
             box->installEventFilter(this);
+    // The window starts as laid out (Append, for one, disabled until the first command) and shows
+    // the battle from the first command on.
     layout->activate();
     setFixedSize(sizeHint());
 
@@ -105,7 +108,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The menu's Exit and the close box alike: unsaved changes are offered for saving first.
-    if (!ConfirmExit(context_)) {
+    if (!Run(ConfirmExit)) {
         event->ignore();
         return;
     }
@@ -114,64 +117,23 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::UpdateBattleControls() {
-    const BattleCommandStates s = ComputeBattleCommandStates(battle_);
-    BattleBar& bar = *battleBar_;
-    MainMenus& m = *menus_;
-    if (!s.running) {
-        bar.lblAction->clear();
-        bar.lblStatus->clear();
-    }
-    bar.lblPhase->setText(QString::fromStdString(s.phaseText));
-    bar.lblUpkeep->setVisible(s.upkeepShown);
-    bar.cmdBeginEnd->setText(QString::fromStdString(s.beginEndCaption));
-    m.mnuBeginEnd->setText(QString::fromStdString(s.beginEndMenuCaption));
-    bar.cmdBeginEnd->setEnabled(s.beginEnd);
-    m.mnuBeginEnd->setEnabled(s.beginEnd);
-    bar.cmdRefresh->setEnabled(s.refresh);
-    m.mnuRefresh->setEnabled(s.refresh);
-    bar.txtWS->setEnabled(s.wsBox);
-    const std::pair<QWidget*, QAction*> twins[] = {
-        {bar.cmdTake, m.mnuTake},   {bar.cmdAttack, m.mnuAttack},      {bar.cmdSaveAction, m.mnuSaveAction},
-        {bar.cmdMove, m.mnuMove},   {bar.cmdPushback, m.mnuPushback},  {bar.cmdNothing, m.mnuNothing},
-        {bar.cmdFetch, m.mnuFetch}, {bar.cmdInterrupt, m.mnuInterrupt}};
-    const bool enabled[] = {s.take,    s.attack,  s.save,    s.moveEtc,
-                            s.moveEtc, s.moveEtc, s.moveEtc, s.interrupt};
-    for (std::size_t i = 0; i < std::size(twins); ++i) {
-        twins[i].first->setEnabled(enabled[i]);
-        twins[i].second->setEnabled(enabled[i]);
-    }
-}
-
-void MainWindow::UpdateCombatantControls() {
-    CombatantEditor& e = *editor_;
-    MainMenus& m = *menus_;
-    const CombatantCommandStates s =
-        ComputeCombatantCommandStates(battle_, e.lisMustParry->count(), e.lisBonusPenalty->count());
-    e.lisCombatants->setEnabled(s.haveCombatants);
-    for (QWidget* field : e.Fields()) field->setEnabled(s.haveCombatants);
-    e.cmdClone->setEnabled(s.clone);
-    m.mnuClone->setEnabled(s.clone);
-    for (QWidget* widget : {static_cast<QWidget*>(e.cmdDelete), static_cast<QWidget*>(e.cmdDamage)})
-        widget->setEnabled(s.haveCombatants);
-    for (QAction* action : {m.mnuDelete, m.mnuDamage, m.mnuMassHeal, m.mnuDamageReport})
-        action->setEnabled(s.haveCombatants);
-    e.cmdMPMinus->setEnabled(s.mustParryMinus);
-    e.cmdBPMinus->setEnabled(s.bonusPenaltyMinus);
-    battleBar_->cmdBeginEnd->setEnabled(s.battleHasContent);
-    for (QAction* action : {m.mnuBeginEnd, m.mnuSave, m.mnuSaveAs, m.mnuNew})
-        action->setEnabled(s.battleHasContent);
-    e.cmdNew->setEnabled(s.canAdd);
-    m.mnuCombatantNew->setEnabled(s.canAdd);
-    m.mnuAppend->setEnabled(s.canAdd);
-}
-
-void MainWindow::SetLogMenuEnabled(bool enabled) {
-    menus_->mnuLog->setEnabled(enabled);
+void MainWindow::ShowBattle() {
+    const BattleCommandStates battleStates = ComputeBattleCommandStates(battle_);
+    const CombatantCommandStates combatantStates = ComputeCombatantCommandStates(battle_);
+    if (windowTitle() != Q(battle_.State.Caption)) setWindowTitle(Q(battle_.State.Caption));
+    editor_->Show(combatantStates);
+    battleBar_->Show(battleStates, ComputeBattleBarTexts(battle_), battle_.Prefs.AutoFetch);
+    menus_->Show(battleStates, combatantStates, battle_.Prefs);
 }
 
 void MainWindow::FocusTake() {
     battleBar_->cmdTake->setFocus();
+}
+
+// After New and Clone the name is ready to be typed over, even when the box had the focus already.
+void MainWindow::FocusNewName() {
+    editor_->txtName->setFocus();
+    editor_->txtName->selectAll();
 }
 
 }  // namespace vesk

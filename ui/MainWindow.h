@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <map>
 #include <memory>
+#include <utility>
 
 class QMenu;
 
@@ -19,7 +20,8 @@ class CombatantEditor;
 struct MainMenus;
 
 // The battle tracker's main window (frmVESK). It owns the one battle of the run, the Qt screen,
-// the dialogs and the dice, and turns every button and menu entry into the matching command of the core.
+// the dialogs and the dice, runs a command of the core for every button, menu entry and list
+// choice, and shows the battle as the core's state says.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,11 +38,19 @@ public:
     CombatantEditor& editor() { return *editor_; }
     MainMenus& menus() { return *menus_; }
 
-    // The refreshes the core asks for through the screen.
-    void UpdateBattleControls();
-    void UpdateCombatantControls();
-    void SetLogMenuEnabled(bool enabled);
+    // Runs one command of the core on the window's battle. Every button, menu entry and list
+    // choice comes through here; the command shows the battle when it ends.
+    template <typename Command, typename... Args>
+    auto Run(Command command, Args&&... args) {
+        return command(context_, std::forward<Args>(args)...);
+    }
+
+    // Draws the whole window from the battle's state: the caption, the lists and the editor, the
+    // battle bar and the menus. What the Qt screen does for a refresh and before every message.
+    void ShowBattle();
+    // The focus a command asks for.
     void FocusTake();
+    void FocusNewName();
 
 signals:
     // Closing: the dialogs are already closed; the settings are written by whoever listens.
@@ -51,53 +61,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private slots:
-    // "&Battle"
-    void OnNewBattle();
-    void OnOpen();
-    void OnAppend();
-    void OnSave();
-    void OnSaveAs();
-    void OnBeginEnd();
-    void OnExit();
-    // "&View"
-    void OnRefresh();
-    void OnFetch();
-    void OnEvents();
-    void OnDamageReport();
-    void OnLog();
-    // "&Combatant"
-    void OnNewCombatant();
-    void OnClone();
-    void OnDelete();
-    void OnDamage();
-    void OnMassHeal();
-    // "&Actions"
-    void OnTake();
-    void OnAttack();
-    void OnSaveAction();
-    void OnMove();
-    void OnPushback();
-    void OnNothing();
-    void OnInterrupt();
-    // The effect lists of the editor.
-    void OnMustParryPlus();
-    void OnMustParryMinus();
-    void OnBonusPenaltyPlus();
-    void OnBonusPenaltyMinus();
-    void OnEditMustParry();
-    void OnEditBonusPenalty();
-    // "&Preferences"
-    void OnPromptToggled(bool on);
-    void OnAutosaveToggled(bool on);
-    void OnAutoFetchMenuToggled(bool on);
-    void OnAutoFetchBoxToggled(bool on);
-
 private:
     MainWindow(Dice* dice, QWidget* parent);
     void ConnectCommands();
     void AddPopup(QWidget& widget, QMenu* menu);
-    void FocusNewName();
 
     Battle battle_;
     RandomDice randomDice_;

@@ -1,10 +1,11 @@
-// The main window's commands: each button and its twin menu entry run the same slot, and each
-// slot hands the battle to one command of the core.
+// The main window's commands: each button and its twin menu entry run the same command of the
+// core, through the window's one runner.
 #include "ui/MainWindow.h"
 
 #include "actions/Attack.h"
 #include "actions/BeginEnd.h"
 #include "actions/Damage.h"
+#include "actions/Editor.h"
 #include "actions/EffectEditing.h"
 #include "actions/Events.h"
 #include "actions/FileCommands.h"
@@ -12,11 +13,11 @@
 #include "actions/ListOps.h"
 #include "actions/MassHeal.h"
 #include "actions/Movement.h"
+#include "actions/Preferences.h"
 #include "actions/Pushback.h"
 #include "actions/RefreshFetch.h"
 #include "actions/TakeSaveNothing.h"
 #include "actions/Viewer.h"
-#include "engine/Clock.h"
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
@@ -33,173 +34,62 @@ void MainWindow::ConnectCommands() {
     MainMenus& m = *menus_;
     BattleBar& b = *battleBar_;
     CombatantEditor& e = *editor_;
-    // After every command the battle bar shows the battle as the command left it, also when the
-    // command changed the acting combatant without moving the clock (Damage, Mass Heal, ...).
-    auto command = [this](void (MainWindow::*slot)()) {
-        return [this, slot] {
-            (this->*slot)();
-            RefreshBattleBar(context_);
-        };
+    auto twin = [this](QPushButton* button, QAction* action, auto command) {
+        auto run = [this, command] { Run(command); };
+        if (button != nullptr) connect(button, &QPushButton::clicked, this, run);
+        if (action != nullptr) connect(action, &QAction::triggered, this, run);
     };
-    auto twin = [this, command](QPushButton* button, QAction* action, void (MainWindow::*slot)()) {
-        if (button != nullptr) connect(button, &QPushButton::clicked, this, command(slot));
-        if (action != nullptr) connect(action, &QAction::triggered, this, command(slot));
+    twin(nullptr, m.mnuNew, ZapBattle);
+    twin(nullptr, m.mnuOpen, OpenBattle);
+    twin(nullptr, m.mnuAppend, AppendBattle);
+    twin(nullptr, m.mnuSave, SaveCurrent);
+    twin(nullptr, m.mnuSaveAs, SaveBattleAs);
+    twin(b.cmdBeginEnd, m.mnuBeginEnd, BeginEnd);
+    connect(m.mnuExit, &QAction::triggered, this, &QWidget::close);
+
+    twin(b.cmdRefresh, m.mnuRefresh, Refresh);
+    twin(b.cmdFetch, m.mnuFetch, Fetch);
+    twin(nullptr, m.mnuEvents, EditEvents);
+    twin(nullptr, m.mnuDamageReport, ShowDamageReport);
+    twin(nullptr, m.mnuLog, ShowLog);
+
+    twin(e.cmdNew, m.mnuCombatantNew, NewCombatant);
+    twin(e.cmdClone, m.mnuClone, CloneCombatant);
+    twin(e.cmdDelete, m.mnuDelete, DeleteSelectedCombatant);
+    twin(e.cmdDamage, m.mnuDamage, DamageFromMainWindow);
+    twin(nullptr, m.mnuMassHeal, MassHeal);
+
+    twin(b.cmdTake, m.mnuTake, Take);
+    twin(b.cmdAttack, m.mnuAttack, Attack);
+    twin(b.cmdSaveAction, m.mnuSaveAction, SaveAction);
+    twin(b.cmdMove, m.mnuMove, Move);
+    twin(b.cmdPushback, m.mnuPushback, Pushback);
+    twin(b.cmdNothing, m.mnuNothing, Nothing);
+    twin(b.cmdInterrupt, m.mnuInterrupt, Interrupt);
+
+    // The effect lists of the editor: "+", "-" and a double click on a line.
+    for (const EffectListKind kind : {EffectListKind::MustParry, EffectListKind::BonusPenalty}) {
+        const bool mustParry = kind == EffectListKind::MustParry;
+        connect(mustParry ? e.cmdMPPlus : e.cmdBPPlus, &QPushButton::clicked, this,
+                [this, kind] { Run(AddEffectEntry, kind); });
+        connect(mustParry ? e.cmdMPMinus : e.cmdBPMinus, &QPushButton::clicked, this,
+                [this, kind] { Run(RemoveEffectEntry, kind, editor_->SelectedLine(kind)); });
+        connect(mustParry ? e.lisMustParry : e.lisBonusPenalty, &QListWidget::itemDoubleClicked, this,
+                [this, kind] { Run(EditEffectEntry, kind, editor_->SelectedLine(kind)); });
+    }
+    connect(&e, &CombatantEditor::combatantChosen, this,
+            [this](int position) { Run(SelectCombatant, position); });
+    // The WS box is written back keystroke by keystroke, as the editor's fields are.
+    connect(&b, &BattleBar::wsTyped, this,
+            [this](const QString& text) { WriteWsText(context_, text.toStdString()); });
+
+    auto preference = [this](Preference which) {
+        return [this, which](bool on) { Run(SetPreference, which, on); };
     };
-    twin(nullptr, m.mnuNew, &MainWindow::OnNewBattle);
-    twin(nullptr, m.mnuOpen, &MainWindow::OnOpen);
-    twin(nullptr, m.mnuAppend, &MainWindow::OnAppend);
-    twin(nullptr, m.mnuSave, &MainWindow::OnSave);
-    twin(nullptr, m.mnuSaveAs, &MainWindow::OnSaveAs);
-    twin(b.cmdBeginEnd, m.mnuBeginEnd, &MainWindow::OnBeginEnd);
-    twin(nullptr, m.mnuExit, &MainWindow::OnExit);
-
-    twin(b.cmdRefresh, m.mnuRefresh, &MainWindow::OnRefresh);
-    twin(b.cmdFetch, m.mnuFetch, &MainWindow::OnFetch);
-    twin(nullptr, m.mnuEvents, &MainWindow::OnEvents);
-    twin(nullptr, m.mnuDamageReport, &MainWindow::OnDamageReport);
-    twin(nullptr, m.mnuLog, &MainWindow::OnLog);
-
-    twin(e.cmdNew, m.mnuCombatantNew, &MainWindow::OnNewCombatant);
-    twin(e.cmdClone, m.mnuClone, &MainWindow::OnClone);
-    twin(e.cmdDelete, m.mnuDelete, &MainWindow::OnDelete);
-    twin(e.cmdDamage, m.mnuDamage, &MainWindow::OnDamage);
-    twin(nullptr, m.mnuMassHeal, &MainWindow::OnMassHeal);
-
-    twin(b.cmdTake, m.mnuTake, &MainWindow::OnTake);
-    twin(b.cmdAttack, m.mnuAttack, &MainWindow::OnAttack);
-    twin(b.cmdSaveAction, m.mnuSaveAction, &MainWindow::OnSaveAction);
-    twin(b.cmdMove, m.mnuMove, &MainWindow::OnMove);
-    twin(b.cmdPushback, m.mnuPushback, &MainWindow::OnPushback);
-    twin(b.cmdNothing, m.mnuNothing, &MainWindow::OnNothing);
-    twin(b.cmdInterrupt, m.mnuInterrupt, &MainWindow::OnInterrupt);
-
-    twin(e.cmdMPPlus, nullptr, &MainWindow::OnMustParryPlus);
-    twin(e.cmdMPMinus, nullptr, &MainWindow::OnMustParryMinus);
-    twin(e.cmdBPPlus, nullptr, &MainWindow::OnBonusPenaltyPlus);
-    twin(e.cmdBPMinus, nullptr, &MainWindow::OnBonusPenaltyMinus);
-    connect(e.lisMustParry, &QListWidget::itemDoubleClicked, this, command(&MainWindow::OnEditMustParry));
-    connect(e.lisBonusPenalty, &QListWidget::itemDoubleClicked, this,
-            command(&MainWindow::OnEditBonusPenalty));
-
-    connect(m.mnuPrompt, &QAction::toggled, this, &MainWindow::OnPromptToggled);
-    connect(m.mnuAutosave, &QAction::toggled, this, &MainWindow::OnAutosaveToggled);
-    connect(m.mnuAutofetch, &QAction::toggled, this, &MainWindow::OnAutoFetchMenuToggled);
-    connect(b.chkAutoFetch, &QCheckBox::toggled, this, &MainWindow::OnAutoFetchBoxToggled);
-}
-
-void MainWindow::OnNewBattle() {
-    ZapBattle(context_);
-}
-void MainWindow::OnOpen() {
-    OpenBattle(context_);
-}
-void MainWindow::OnAppend() {
-    AppendBattle(context_);
-}
-void MainWindow::OnSave() {
-    SaveCurrent(context_);
-}
-void MainWindow::OnSaveAs() {
-    SaveBattleAs(context_);
-}
-void MainWindow::OnBeginEnd() {
-    BeginEnd(context_);
-}
-void MainWindow::OnExit() {
-    close();
-}
-
-void MainWindow::OnRefresh() {
-    Refresh(context_);
-}
-void MainWindow::OnFetch() {
-    Fetch(context_);
-}
-void MainWindow::OnEvents() {
-    EditEvents(context_);
-}
-void MainWindow::OnDamageReport() {
-    ShowDamageReport(context_);
-}
-void MainWindow::OnLog() {
-    ShowLog(context_);
-}
-
-// After New and Clone the name is ready to be typed over, even when the box had the focus already.
-void MainWindow::FocusNewName() {
-    editor_->txtName->setFocus();
-    editor_->txtName->selectAll();
-}
-void MainWindow::OnNewCombatant() {
-    if (NewCombatant(context_)) FocusNewName();
-}
-void MainWindow::OnClone() {
-    if (CloneCombatant(context_)) FocusNewName();
-}
-void MainWindow::OnDelete() {
-    DeleteSelectedCombatant(context_);
-}
-void MainWindow::OnDamage() {
-    DamageFromMainWindow(context_);
-}
-void MainWindow::OnMassHeal() {
-    MassHeal(context_);
-}
-
-void MainWindow::OnTake() {
-    Take(context_);
-}
-void MainWindow::OnAttack() {
-    Attack(context_);
-}
-void MainWindow::OnSaveAction() {
-    SaveAction(context_);
-}
-void MainWindow::OnMove() {
-    Move(context_);
-}
-void MainWindow::OnPushback() {
-    Pushback(context_);
-}
-void MainWindow::OnNothing() {
-    Nothing(context_);
-}
-void MainWindow::OnInterrupt() {
-    Interrupt(context_);
-}
-
-void MainWindow::OnMustParryPlus() {
-    AddEffectEntry(context_, EffectListKind::MustParry);
-}
-void MainWindow::OnMustParryMinus() {
-    RemoveEffectEntry(context_, EffectListKind::MustParry, editor_->lisMustParry->currentRow());
-}
-void MainWindow::OnBonusPenaltyPlus() {
-    AddEffectEntry(context_, EffectListKind::BonusPenalty);
-}
-void MainWindow::OnBonusPenaltyMinus() {
-    RemoveEffectEntry(context_, EffectListKind::BonusPenalty, editor_->lisBonusPenalty->currentRow());
-}
-void MainWindow::OnEditMustParry() {
-    EditEffectEntry(context_, EffectListKind::MustParry, editor_->lisMustParry->currentRow());
-}
-void MainWindow::OnEditBonusPenalty() {
-    EditEffectEntry(context_, EffectListKind::BonusPenalty, editor_->lisBonusPenalty->currentRow());
-}
-
-void MainWindow::OnPromptToggled(bool on) {
-    battle_.Prefs.PromptForLogActions = on;
-}
-void MainWindow::OnAutosaveToggled(bool on) {
-    battle_.Prefs.AutoSave = on;
-}
-void MainWindow::OnAutoFetchMenuToggled(bool on) {
-    battle_.Prefs.AutoFetch = on;
-    battleBar_->chkAutoFetch->setChecked(on);
-}
-void MainWindow::OnAutoFetchBoxToggled(bool on) {
-    battle_.Prefs.AutoFetch = on;
-    menus_->mnuAutofetch->setChecked(on);
+    connect(m.mnuPrompt, &QAction::triggered, this, preference(Preference::PromptForLogActions));
+    connect(m.mnuAutosave, &QAction::triggered, this, preference(Preference::AutoSave));
+    connect(m.mnuAutofetch, &QAction::triggered, this, preference(Preference::AutoFetch));
+    connect(b.chkAutoFetch, &QCheckBox::clicked, this, preference(Preference::AutoFetch));
 }
 
 }  // namespace vesk

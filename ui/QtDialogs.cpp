@@ -12,13 +12,16 @@
 #include "ui/ReportViewer.h"
 #include "ui/SurpriseDialog.h"
 
+#include <utility>
+
 namespace vesk {
 
-QtDialogs::QtDialogs(QWidget& parent) : parent_(parent) {}
+QtDialogs::QtDialogs(QWidget& parent, std::function<void()> showBattle)
+    : parent_(parent), showBattle_(std::move(showBattle)) {}
 
 std::optional<EffectEntryTexts> QtDialogs::BonusPenaltyDialog(const std::string& caption,
                                                               const EffectEntryTexts& start) {
-    auto& dialog = Dialog<EffectEntryDialog>();
+    auto& dialog = Open<EffectEntryDialog>();
     dialog.setWindowTitle(QString::fromStdString(caption));
     dialog.SetTexts(start);
     if (!ExecDialog(dialog)) return std::nullopt;
@@ -26,45 +29,47 @@ std::optional<EffectEntryTexts> QtDialogs::BonusPenaltyDialog(const std::string&
 }
 
 std::optional<MassHealChoice> QtDialogs::MassHealDialog() {
-    return Dialog<vesk::MassHealDialog>().Show();
+    return Open<vesk::MassHealDialog>().Show();
 }
 
 bool QtDialogs::SurpriseDialog(SurpriseForm& form) {
-    return Dialog<vesk::SurpriseDialog>().Show(form);
+    return Open<vesk::SurpriseDialog>().Show(form);
 }
 
 bool QtDialogs::InterruptDialog(InterruptForm& form) {
-    return Dialog<vesk::InterruptDialog>().Show(form);
+    return Open<vesk::InterruptDialog>().Show(form);
 }
 
 bool QtDialogs::MoveDialog(MoveForm& form) {
-    return Dialog<vesk::MoveDialog>().Show(form);
+    return Open<vesk::MoveDialog>().Show(form);
 }
 
 void QtDialogs::EventsDialog(EventsForm& form) {
-    Dialog<vesk::EventsDialog>().Show(form);
+    Open<vesk::EventsDialog>().Show(form);
 }
 
 bool QtDialogs::AttackDialog(AttackForm& form) {
-    return Dialog<vesk::AttackDialog>().Run(form);
+    return Open<vesk::AttackDialog>().Run(form);
 }
 
 bool QtDialogs::DamageDialog(DamageForm& form) {
-    return Dialog<vesk::DamageDialog>().Run(form);
+    return Open<vesk::DamageDialog>().Run(form);
 }
 
 std::optional<std::string> QtDialogs::ChooseOpenFile(const std::string& title,
                                                      const std::string& initialFile) {
+    showBattle_();
     return ChooseBattleFile(&parent_, title, initialFile, false);
 }
 
 std::optional<std::string> QtDialogs::ChooseSaveFile(const std::string& title,
                                                      const std::string& initialFile) {
+    showBattle_();
     return ChooseBattleFile(&parent_, title, initialFile, true);
 }
 
 bool QtDialogs::ShowReportViewer(const std::string& caption, const std::string& rtf, bool offerClearLog) {
-    return Dialog<ReportViewer>().Show(QString::fromStdString(caption), rtf, offerClearLog);
+    return Open<ReportViewer>().Show(QString::fromStdString(caption), rtf, offerClearLog);
 }
 
 void QtDialogs::CloseDialogs() {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <typeindex>
 
@@ -12,9 +13,10 @@ class QWidget;
 namespace vesk {
 
 // The Dialogs of the real program: one instance of each dialog class, parented to the main window.
+// Before a dialog opens, the window shows the battle as it is at that moment.
 class QtDialogs final : public Dialogs {
 public:
-    explicit QtDialogs(QWidget& parent);
+    QtDialogs(QWidget& parent, std::function<void()> showBattle);
 
     std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string& caption,
                                                        const EffectEntryTexts& start) override;
@@ -44,7 +46,15 @@ public:
     void CloseDialogs();
 
 private:
+    // Shows the battle behind the dialog, and returns the dialog.
+    template <typename D>
+    D& Open() {
+        showBattle_();
+        return Dialog<D>();
+    }
+
     QWidget& parent_;
+    std::function<void()> showBattle_;
     std::map<std::type_index, QPointer<QDialog>> dialogs_;
 };
 

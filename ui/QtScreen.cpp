@@ -1,25 +1,20 @@
 #include "ui/QtScreen.h"
 
-#include "engine/Clock.h"
-#include "ui/BattleBar.h"
 #include "ui/BattleFileDialog.h"
-#include "ui/CombatantEditor.h"
 #include "ui/DialogSupport.h"
 #include "ui/MainWindow.h"
+#include "ui/Mirror.h"
 
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace vesk {
 
 namespace {
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const std::string& text, const std::string& title) {
     QMessageBox box(icon, Q(title), Q(text), QMessageBox::Ok, parent);
@@ -32,54 +27,24 @@ void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const std::string& tex
 
 QtScreen::QtScreen(MainWindow& window) : window_(window) {}
 
-void QtScreen::UpdateBattleControls() {
-    window_.UpdateBattleControls();
-}
-void QtScreen::UpdateCombatantControls() {
-    window_.UpdateCombatantControls();
-}
-void QtScreen::ShowCombatant() {
-    window_.editor().ShowCombatant();
-}
-void QtScreen::ClearEditor() {
-    window_.editor().ClearEditor();
-}
-void QtScreen::RefreshCombatantLists() {
-    window_.editor().RefreshCombatantLists();
-}
-void QtScreen::SelectCombatant(int position) {
-    window_.editor().SelectCombatant(position);
-}
-int QtScreen::SelectedCombatant() const {
-    return window_.editor().SelectedCombatant();
-}
-void QtScreen::SetCaption(const std::string& caption) {
-    window_.setWindowTitle(Q(caption));
-}
-std::string QtScreen::Caption() const {
-    return window_.windowTitle().toStdString();
-}
-void QtScreen::SetLogMenuEnabled(bool enabled) {
-    window_.SetLogMenuEnabled(enabled);
+void QtScreen::Refresh() {
+    window_.ShowBattle();
+    // The focus comes last: filling the name box would take the selection of its text away.
+    const Focus focus = std::exchange(pendingFocus_, Focus::None);
+    if (focus == Focus::Take) window_.FocusTake();
+    if (focus == Focus::Name) window_.FocusNewName();
 }
 
-void QtScreen::SetActionLabel(const std::string& text) {
-    window_.battleBar().lblAction->setText(Q(text));
-}
-std::string QtScreen::ActionLabel() const {
-    return window_.battleBar().lblAction->text().toStdString();
-}
-void QtScreen::SetStatusLabel(const std::string& text) {
-    window_.battleBar().lblStatus->setText(Q(text));
-}
-std::string QtScreen::WsBox() const {
-    return window_.battleBar().txtWS->text().toStdString();
-}
-void QtScreen::SetWsBox(const std::string& text) {
-    window_.battleBar().txtWS->setText(Q(text));
-}
 void QtScreen::FocusTake() {
-    window_.FocusTake();
+    pendingFocus_ = Focus::Take;
+}
+
+void QtScreen::FocusName() {
+    pendingFocus_ = Focus::Name;
+}
+
+void QtScreen::ShowCaption(const std::string& caption) {
+    window_.setWindowTitle(Q(caption));
 }
 
 void QtScreen::Notice(const std::string& text, const std::string& title) {
@@ -139,13 +104,12 @@ void QtScreen::Beep() {
 }
 
 std::optional<std::string> QtScreen::ChooseAutosaveFile() {
+    BeforeModal();
     return ChooseAutosaveLocation(DialogParent());
 }
 
 void QtScreen::BeforeModal() {
-    // A message comes up in the middle of a command (the upkeep's "... is now unconscious."),
-    // and the game master reads the battle bar beside it.
-    RefreshBattleBar(window_.context());
+    window_.ShowBattle();
 }
 
 QWidget* QtScreen::DialogParent() {

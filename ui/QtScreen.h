@@ -13,23 +13,10 @@ class QtScreen final : public Screen {
 public:
     explicit QtScreen(MainWindow& window);
 
-    void UpdateBattleControls() override;
-    void UpdateCombatantControls() override;
-    void ShowCombatant() override;
-    void ClearEditor() override;
-    void RefreshCombatantLists() override;
-    void SelectCombatant(int position) override;
-    int SelectedCombatant() const override;
-    void SetCaption(const std::string& caption) override;
-    std::string Caption() const override;
-    void SetLogMenuEnabled(bool enabled) override;
-
-    void SetActionLabel(const std::string& text) override;
-    std::string ActionLabel() const override;
-    void SetStatusLabel(const std::string& text) override;
-    std::string WsBox() const override;
-    void SetWsBox(const std::string& text) override;
+    void Refresh() override;
     void FocusTake() override;
+    void FocusName() override;
+    void ShowCaption(const std::string& caption) override;
 
     void Notice(const std::string& text, const std::string& title) override;
     void RuleBroken(const std::string& text, const std::string& title) override;
@@ -44,11 +31,15 @@ public:
     MainWindow& Window() { return window_; }
 
 private:
-    // Brings the battle bar up to date before a message box or the input box is shown.
+    enum class Focus { None, Take, Name };
+
+    // A message comes up in the middle of a command (the upkeep's "... is now unconscious."), and
+    // the game master reads the window beside it: it shows the battle as it is at that moment.
     void BeforeModal();
     QWidget* DialogParent();
 
     MainWindow& window_;
+    Focus pendingFocus_ = Focus::None;
 };
 
 }  // namespace vesk

@@ -1,9 +1,8 @@
-// Selecting a combatant in a full table: ShowCombatant fills every field of the real main
-// window and ends in the combatant command refresh; the battle commands are refreshed too, as
-// after every clock move. Target: well inside one frame (under 2 ms median).
+// Choosing a combatant in a full table: the command's one refresh fills every field of the real
+// main window's editor and draws the lists, the battle bar and the menus. Target: well inside one
+// frame (under 2 ms median).
 #include "actions/ListOps.h"
 #include "engine/Battle.h"
-#include "ui/CombatantEditor.h"
 #include "ui/MainWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +19,7 @@ QApplication& Application() {
     return application;
 }
 
-void BM_ShowCombatantAtAFullTable(benchmark::State& state) {
+void BM_SelectCombatantAtAFullTable(benchmark::State& state) {
     Application();
     vesk::MainWindow window;
     window.show();
@@ -39,12 +38,11 @@ void BM_ShowCombatantAtAFullTable(benchmark::State& state) {
     battle.State.Acting_Combatant = 1;
     int position = 0;
     for (auto _ : state) {
-        window.editor().SelectCombatant(position);
-        window.UpdateBattleControls();
+        window.Run(vesk::SelectCombatant, position);
         position = (position + 37) % vesk::kMaxRows;
     }
 }
-BENCHMARK(BM_ShowCombatantAtAFullTable)
+BENCHMARK(BM_SelectCombatantAtAFullTable)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

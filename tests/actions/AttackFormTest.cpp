@@ -177,7 +177,7 @@ TEST(AttackForm, ShowsNamesStatusArmourAndAttacks) {
     f.battle.combatant(f.borin).Attacks = "Broadsword 60";
     f.battle.combatant(f.orc).AT = 13;
     f.battle.combatant(f.orc).Stuns = 1;
-    f.screen.wsBox = "7 phases";
+    f.battle.State.WsText = "7 phases";
     f.Open(50);
     EXPECT_EQ(f.form.Names(), (std::vector<std::string>{"Borin", "Orc", "Troll"}));
     EXPECT_EQ(f.form.AttacksText(), "Broadsword 60");
@@ -387,7 +387,7 @@ TEST(AttackForm, TakeStoresTheParriesOfBothSides) {
         EXPECT_EQ(f.battle.combatant(f.borin).ParryAt, c.attackerParryAt);
         EXPECT_EQ(f.battle.combatant(f.orc).Parry, c.defenderParryAfter);
         EXPECT_EQ(f.battle.combatant(f.orc).ParryAt, c.defenderParryAt);
-        EXPECT_EQ(f.screen.wsBox, "12");
+        EXPECT_EQ(f.battle.State.WsText, "12");
         EXPECT_FALSE(f.form.Cancelled());
     }
 }

@@ -24,7 +24,7 @@ struct BattleFixture : test::Fixture {
         battle.combatant(troll).NextAction = 30;
         battle.combatant(borin).LastDefender = static_cast<std::int16_t>(orc);
         battle.Prefs.AutoSave = false;
-        screen.wsBox = "7";
+        battle.State.WsText = "7";
     }
     std::string Entry(const std::string& body) const { return "\\b 5\\plain\\f2\\fs17 : " + body; }
 };
@@ -51,8 +51,8 @@ TEST(Attack, WorkedExampleLogsReschedulesAndMovesTheClock) {
     EXPECT_EQ(borin.ParryAt, f.orc);
     EXPECT_EQ(f.battle.State.Phase, 20);
     EXPECT_EQ(f.battle.State.Acting_Combatant, f.orc);
-    EXPECT_EQ(f.screen.calls.front(), "AttackDialog");
-    EXPECT_EQ(f.screen.calls.at(1), "ShowCombatant");
+    // The dialog, then the window shows the attack's outcome once.
+    EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"AttackDialog", "Refresh"}));
     EXPECT_EQ(f.dice.Remaining(), 0u);
 }
 
@@ -84,8 +84,8 @@ TEST(Attack, CancelKeepsOnlyLastObLastDefenderAndDamage) {
     EXPECT_EQ(borin.NextAction, 5);
     EXPECT_EQ(f.battle.State.Phase, 5);
     EXPECT_EQ(f.battle.State.LogText.Text(), "");
-    EXPECT_EQ(f.screen.wsBox, "7");
-    EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"AttackDialog", "DamageDialog", "ShowCombatant"}));
+    EXPECT_EQ(f.battle.State.WsText, "7");
+    EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"AttackDialog", "DamageDialog", "Refresh"}));
 }
 
 TEST(Attack, AnotherAttackerTakesTheParryAndBonusButTheActorActs) {
@@ -188,7 +188,8 @@ TEST(Attack, DoesNothingWithoutAnActingCombatant) {
     BattleFixture f;
     f.battle.State.Acting_Combatant = -1;  // an event
     Attack(f.context);
-    EXPECT_TRUE(f.screen.calls.empty());
+    EXPECT_EQ(f.screen.calls, std::vector<std::string>{"Refresh"}) << "no dialog, no change";
+    EXPECT_EQ(f.battle.State.Phase, 5);
 }
 
 }  // namespace

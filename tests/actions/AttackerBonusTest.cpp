@@ -31,7 +31,7 @@ struct BonusFixture : test::Fixture {
         battle.combatant(orc).NextAction = 20;
         battle.Prefs.AutoSave = false;
         battle.Prefs.PromptForLogActions = false;
-        screen.wsBox = "0";
+        battle.State.WsText = "0";
         // Attack rolls and initiative rolls alike.
         for (int i = 0; i < 8; ++i) dice.Add(50);
     }
@@ -175,7 +175,7 @@ TEST(AttackerBonus, TheNoteFollowsItsCombatant) {
     f.battle.State.Acting_Combatant = troll;
     f.battle.combatant(troll).NextAction = 5;
     GiveAttackerBonus(f.battle, troll, 1, 10);
-    f.screen.selected = f.borin - 1;
+    f.battle.State.SelectedIndex = static_cast<std::int16_t>(f.borin - 1);
     f.screen.askAnswers = {true};
     ASSERT_TRUE(DeleteSelectedCombatant(f.context));
     ASSERT_EQ(f.battle.State.Acting_Combatant, 2);

@@ -1,3 +1,4 @@
+#include "actions/CommandStates.h"
 #include "actions/TakeSaveNothing.h"
 #include "engine/Log.h"
 #include "support/Fixture.h"
@@ -65,7 +66,7 @@ TEST(BattleRounds, TwoRoundsOfActionsEventsAndUpkeeps) {
     f.battle.State.Phase = 0;
     f.battle.State.Next_AutoSave = 10;
     f.battle.State.Acting_Combatant = 0;
-    f.screen.actionLabel = "Combat Initiation Action";
+    f.battle.State.ActionText = "Combat Initiation Action";
     StartBattleLog(f.context);
 
     enum Command { kTake, kSave, kNothing };
@@ -117,7 +118,7 @@ TEST(BattleRounds, TwoRoundsOfActionsEventsAndUpkeeps) {
         const Step& step = steps[i];
         SCOPED_TRACE("step " + std::to_string(i + 1));
         if (step.prompt) f.battle.Prefs.PromptForLogActions = *step.prompt;
-        if (step.ws) f.screen.wsBox = step.ws;
+        if (step.ws) f.battle.State.WsText = step.ws;
         if (step.asked) f.screen.inputAnswers.push_back(step.typed);
         for (int roll : step.rolls) f.dice.Add(roll);
         const std::size_t prompts = f.screen.CallsOf("InputBox").size();
@@ -139,11 +140,11 @@ TEST(BattleRounds, TwoRoundsOfActionsEventsAndUpkeeps) {
         EXPECT_TRUE(f.screen.inputAnswers.empty());
         EXPECT_EQ(f.battle.State.Phase, step.phase);
         EXPECT_EQ(f.battle.State.Acting_Combatant, step.acting);
-        EXPECT_EQ(f.screen.actionLabel, step.label);
-        EXPECT_EQ(f.screen.wsBox, step.wsBox);
-        EXPECT_EQ(f.screen.statusLabel, step.status);
+        EXPECT_EQ(f.battle.State.ActionText, step.label);
+        EXPECT_EQ(f.battle.State.WsText, step.wsBox);
+        EXPECT_EQ(ComputeBattleBarTexts(f.battle).status, step.status);
         if (step.acting > 0) {
-            EXPECT_EQ(f.screen.selected, step.acting - 1);
+            EXPECT_EQ(f.battle.State.SelectedIndex, step.acting - 1);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "actions/BeginEnd.h"
+#include "actions/CommandStates.h"
 #include "actions/MassHeal.h"
 #include "support/Fixture.h"
 
@@ -47,11 +48,13 @@ TEST(Begin, SurpriseAndDelayAndRollMakeTheFirstActions) {
     EXPECT_EQ(state.Next_AutoSave, 10);
     EXPECT_EQ(state.AutosaveFilename, "");
     EXPECT_EQ(state.LogText.Text(), kBegun);
-    EXPECT_TRUE(f.screen.logMenuEnabled);
-    EXPECT_EQ(f.screen.actionLabel, "Combat Initiation Action");
-    EXPECT_EQ(f.screen.statusLabel, "");
-    EXPECT_EQ(f.screen.calls.back(), "FocusTake");
-    EXPECT_EQ(f.screen.battleControlUpdates, 1);
+    EXPECT_TRUE(ComputeBattleCommandStates(f.battle).log);
+    EXPECT_EQ(f.battle.State.ActionText, "Combat Initiation Action");
+    EXPECT_EQ(ComputeBattleBarTexts(f.battle).status, "");
+    // Take gets the focus once the begun battle is shown, which it is once.
+    const std::vector<std::string> tail(f.screen.calls.end() - 2, f.screen.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"FocusTake", "Refresh"}));
+    EXPECT_EQ(f.screen.refreshes, 1);
 }
 
 TEST(Begin, HealingFirstThenSurpriseWhoseCancelKeepsWhatWasDone) {
@@ -188,9 +191,8 @@ TEST(End, ConfirmedEndResetsTheBattleButKeepsTheRest) {
     state.Next_AutoSave = 70;
     state.Last_Bleeding_Phase = 50;
     state.AutosaveFilename = "/tmp/auto.txt";
-    f.screen.actionLabel = "Orc";
-    f.screen.statusLabel = "hurt";
-    f.screen.wsBox = "12";
+    f.battle.State.ActionText = "Orc";
+    f.battle.State.WsText = "12";
 
     f.screen.askAnswers = {false};
     BeginEnd(f.context);
@@ -202,9 +204,9 @@ TEST(End, ConfirmedEndResetsTheBattleButKeepsTheRest) {
     EXPECT_EQ(f.screen.CallsOf("Ask").back(), "Ask: Terminate current battle? [VESK]");
     EXPECT_EQ(state.Phase, -1);
     EXPECT_EQ(state.Acting_Combatant, 0);
-    EXPECT_EQ(f.screen.actionLabel, "");
-    EXPECT_EQ(f.screen.statusLabel, "");
-    EXPECT_EQ(f.screen.wsBox, "0");
+    EXPECT_EQ(f.battle.State.ActionText, "");
+    EXPECT_EQ(ComputeBattleBarTexts(f.battle).status, "");
+    EXPECT_EQ(f.battle.State.WsText, "0");
     for (int row : {1, 2}) {
         EXPECT_EQ(f.battle.combatant(row).NextAction, 0);
         EXPECT_EQ(f.battle.combatant(row).LastDefender, 0);
@@ -218,10 +220,11 @@ TEST(End, ConfirmedEndResetsTheBattleButKeepsTheRest) {
     EXPECT_EQ(state.Next_AutoSave, 70);
     EXPECT_EQ(state.Last_Bleeding_Phase, 50);
     EXPECT_EQ(state.AutosaveFilename, "/tmp/auto.txt");
-    const auto& calls = f.screen.calls;
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[calls.size() - 2], "UpdateBattleControls");
-    EXPECT_EQ(calls.back(), "ShowCombatant");
+    // The window is shown the ended battle once, after everything has changed (and the battle
+    // that was kept after No once).
+    const std::vector<std::string> tail(f.screen.calls.end() - 2, f.screen.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Ask: Terminate current battle? [VESK]", "Refresh"}));
+    EXPECT_EQ(f.screen.refreshes, 2);
 }
 
 }  // namespace

@@ -93,28 +93,73 @@ TEST(CommandStates, UpkeepLabelOnlyOnPositiveMultiplesOfFifty) {
     }
 }
 
+// The bar's status is the acting combatant's as its record stands now, not as the clock left it.
+TEST(CommandStates, TheBattleBarShowsTheActionAndTheActorsStatusWhileABattleRuns) {
+    const struct {
+        const char* what;
+        int phase;
+        int acting;
+        int combatants;
+        const char* action;
+        const char* status;
+    } cases[] = {
+        {"a stunned actor", 12, 1, 2, "A", "stunned"},
+        {"an event", 12, -1, 2, "Rain", ""},
+        {"the upkeep", 50, 0, 2, "Upkeep Phase", ""},
+        {"no battle", -1, 1, 2, "", ""},
+        {"nothing left", 12, 0, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Fixture f;
+        for (int row = 1; row <= c.combatants; ++row) f.AddCombatant(row == 1 ? "A" : "B");
+        if (c.combatants > 0) f.battle.combatant(1).Stuns = 1;
+        if (c.combatants > 0) f.AddEvent(12, "Rain");
+        f.battle.State.Phase = c.phase;
+        f.battle.State.Acting_Combatant = c.acting;
+        f.battle.State.ActionText = c.acting > 0 ? "A" : c.acting < 0 ? "Rain" : "Upkeep Phase";
+        f.battle.State.WsText = "7";
+        const BattleBarTexts texts = ComputeBattleBarTexts(f.battle);
+        EXPECT_EQ(texts.action, c.action);
+        EXPECT_EQ(texts.status, c.status);
+        EXPECT_EQ(texts.ws, "7") << "the WS box keeps what it holds";
+    }
+}
+
 TEST(CommandStates, CombatantCommandsFollowTheTable) {
     test::Fixture f;
-    CombatantCommandStates s = ComputeCombatantCommandStates(f.battle, 0, 0);
+    f.battle.State.SelectedIndex = 0;
+    CombatantCommandStates s = ComputeCombatantCommandStates(f.battle);
     EXPECT_FALSE(s.haveCombatants);
     EXPECT_FALSE(s.clone);
     EXPECT_FALSE(s.battleHasContent);
     EXPECT_TRUE(s.canAdd);
-    EXPECT_FALSE(ComputeCombatantCommandStates(f.battle, 2, 1).mustParryMinus) << "no combatants";
+    EXPECT_FALSE(s.mustParryMinus) << "no combatants";
 
     f.AddEvent(5, "Rain");
-    EXPECT_TRUE(ComputeCombatantCommandStates(f.battle, 0, 0).battleHasContent);
+    EXPECT_TRUE(ComputeCombatantCommandStates(f.battle).battleHasContent);
 
+    // The "-" buttons need a line in the editor's list boxes: an entry of the selected combatant.
     f.AddCombatant("A");
-    s = ComputeCombatantCommandStates(f.battle, 1, 0);
+    f.AddCombatant("B");
+    f.battle.combatant(1).MustParry = "-5 1,";
+    f.battle.combatant(2).BonusPenalty = "10 3,";
+    s = ComputeCombatantCommandStates(f.battle);
     EXPECT_TRUE(s.haveCombatants);
     EXPECT_TRUE(s.clone);
     EXPECT_TRUE(s.mustParryMinus);
     EXPECT_FALSE(s.bonusPenaltyMinus);
-    EXPECT_TRUE(ComputeCombatantCommandStates(f.battle, 0, 3).bonusPenaltyMinus);
+    f.battle.State.SelectedIndex = 1;
+    s = ComputeCombatantCommandStates(f.battle);
+    EXPECT_FALSE(s.mustParryMinus);
+    EXPECT_TRUE(s.bonusPenaltyMinus);
+    f.battle.State.SelectedIndex = -1;
+    s = ComputeCombatantCommandStates(f.battle);
+    EXPECT_FALSE(s.mustParryMinus) << "nothing selected";
+    EXPECT_FALSE(s.bonusPenaltyMinus) << "nothing selected";
 
     while (f.battle.CombatantCount < kMaxRows) f.AddCombatant("X");
-    s = ComputeCombatantCommandStates(f.battle, 0, 0);
+    s = ComputeCombatantCommandStates(f.battle);
     EXPECT_FALSE(s.canAdd);
     EXPECT_FALSE(s.clone);
     EXPECT_TRUE(s.haveCombatants);

@@ -183,7 +183,7 @@ TEST(DamageFromMainWindow, LogsItsOwnEntryAndGivesTheBonusToTheActingCombatant) 
     const int troll = f.AddCombatant("Troll");
     f.battle.State.Phase = 12;
     f.battle.State.Acting_Combatant = troll;
-    f.screen.selected = f.orc - 1;
+    f.battle.State.SelectedIndex = static_cast<std::int16_t>(f.orc - 1);
     DamageForm* seen = nullptr;
     f.screen.damageDialog = [&](DamageForm& form) {
         seen = &form;
@@ -204,19 +204,17 @@ TEST(DamageFromMainWindow, LogsItsOwnEntryAndGivesTheBonusToTheActingCombatant) 
     EXPECT_EQ(f.battle.State.Acting_Combatant, troll);
 }
 
-TEST(DamageFromMainWindow, ShowsTheTargetMeanwhileAndTheFormerSelectionAfterwards) {
+TEST(DamageFromMainWindow, ActsOnTheTargetAndLeavesTheSelectionAlone) {
     DamageFixture f;
-    f.screen.selected = f.borin - 1;
+    f.battle.State.SelectedIndex = static_cast<std::int16_t>(f.borin - 1);
     f.screen.damageDialog = Typing(Entry({{B::Hits, "30"}, {B::MustParryRounds, "1"}}), f.orc - 1);
     DamageFromMainWindow(f.context);
-    // The editor's list routines add the entry to the target, which is selected meanwhile.
+    // The entry goes to the target's record; the editor stays on the combatant it showed.
     EXPECT_EQ(f.battle.combatant(f.orc).MustParry, "0 1,");
     EXPECT_EQ(f.battle.combatant(f.borin).MustParry, "");
-    const std::vector<std::string> expected = {
-        "DamageDialog",  "SelectCombatant 1",       "ShowCombatant", "Notice: Orc is out! [VESK]",
-        "ShowCombatant", "UpdateCombatantControls", "ShowCombatant", "SelectCombatant 0"};
+    const std::vector<std::string> expected = {"DamageDialog", "Notice: Orc is out! [VESK]", "Refresh"};
     EXPECT_EQ(f.screen.calls, expected);
-    EXPECT_EQ(f.screen.selected, f.borin - 1);
+    EXPECT_EQ(f.battle.State.SelectedIndex, f.borin - 1);
     EXPECT_EQ(f.battle.State.LogText.Text(),
               "\\b -1\\plain\\f2\\fs17 : Orc damaged (30 Hp, " + kOut + ", 1 round of must parry)\\par ");
 }
@@ -224,15 +222,15 @@ TEST(DamageFromMainWindow, ShowsTheTargetMeanwhileAndTheFormerSelectionAfterward
 TEST(DamageFromMainWindow, NothingToLogAndCancelLeaveTheLogAlone) {
     {
         DamageFixture f;
-        f.screen.selected = f.orc - 1;
+        f.battle.State.SelectedIndex = static_cast<std::int16_t>(f.orc - 1);
         f.screen.damageDialog = Typing(DamageEntry{});
         DamageFromMainWindow(f.context);
         EXPECT_EQ(f.battle.State.LogText.Text(), "");
-        EXPECT_EQ(f.screen.selected, f.orc - 1);
+        EXPECT_EQ(f.battle.State.SelectedIndex, f.orc - 1);
     }
     {
         DamageFixture f;
-        f.screen.selected = f.orc - 1;
+        f.battle.State.SelectedIndex = static_cast<std::int16_t>(f.orc - 1);
         const Combatant before = f.battle.combatant(f.orc);
         f.screen.damageDialog = [](DamageForm& form) {
             form.SetText(B::Hits, "10");
@@ -241,13 +239,13 @@ TEST(DamageFromMainWindow, NothingToLogAndCancelLeaveTheLogAlone) {
         DamageFromMainWindow(f.context);
         EXPECT_EQ(f.battle.combatant(f.orc), before);
         EXPECT_EQ(f.battle.State.LogText.Text(), "");
-        EXPECT_EQ(f.screen.calls, std::vector<std::string>{"DamageDialog"});
+        EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"DamageDialog", "Refresh"}));
     }
     {
         // Already out: an empty entry says so again and logs the out piece alone.
         DamageFixture f;
         f.battle.combatant(f.orc).CurHp = 0;
-        f.screen.selected = f.orc - 1;
+        f.battle.State.SelectedIndex = static_cast<std::int16_t>(f.orc - 1);
         f.screen.damageDialog = Typing(DamageEntry{});
         DamageFromMainWindow(f.context);
         EXPECT_EQ(f.battle.State.LogText.Text(),
@@ -260,7 +258,7 @@ TEST(DamageFromMainWindow, NoAttackerBonusWhileNobodyActs) {
         DamageFixture f;
         f.battle.State.Phase = 50;
         f.battle.State.Acting_Combatant = acting;
-        f.screen.selected = f.orc - 1;
+        f.battle.State.SelectedIndex = static_cast<std::int16_t>(f.orc - 1);
         f.screen.damageDialog = [](DamageForm& form) {
             EXPECT_FALSE(form.AttackerEnabled());
             form.SetText(B::AttackerRounds, "1");
@@ -317,7 +315,7 @@ TEST(DamageFromMainWindow, NoAttackerBonusBetweenBattles) {
         c.leave(f);
         ASSERT_FALSE(f.battle.running());
         ASSERT_EQ(f.battle.CombatantCount, 2);
-        f.screen.selected = 1;
+        f.battle.State.SelectedIndex = 1;
         bool offered = true;
         f.screen.damageDialog = [&offered](DamageForm& form) {
             offered = form.AttackerEnabled();
@@ -335,7 +333,7 @@ TEST(DamageFromMainWindow, NoAttackerBonusBetweenBattles) {
 
 TEST(DamageFromMainWindow, OkIsRefusedUntilATargetIsChosen) {
     DamageFixture f;
-    f.screen.selected = -1;
+    f.battle.State.SelectedIndex = -1;
     int refusals = 0;
     f.screen.damageDialog = [&](DamageForm& form) {
         EXPECT_EQ(form.TargetPosition(), -1);
@@ -353,8 +351,8 @@ TEST(DamageFromMainWindow, OkIsRefusedUntilATargetIsChosen) {
               std::vector<std::string>{"RuleBroken: " + DamageForm::kNoTargetMessage + " [VESK]"});
     EXPECT_EQ(f.battle.combatant(f.orc).CurHp, 26);
     // Nobody was selected before, so nobody is afterwards.
-    EXPECT_EQ(f.screen.selected, -1);
-    EXPECT_EQ(f.screen.calls.back(), "ClearEditor");
+    EXPECT_EQ(f.battle.State.SelectedIndex, -1);
+    EXPECT_EQ(f.screen.calls.back(), "Refresh");
 }
 
 TEST(DamageForm, EveryShowingStartsEmpty) {

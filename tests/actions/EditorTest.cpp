@@ -34,7 +34,7 @@ TEST(Editor, WritesTypedNumbersRoundedAndClampedIntoTheSelectedRow) {
         test::Fixture f;
         f.AddCombatant("A");
         f.AddCombatant("B");
-        f.screen.selected = 1;
+        f.battle.State.SelectedIndex = 1;
         const Combatant first = f.battle.combatant(1);
         EXPECT_TRUE(WriteFieldText(f.context, c.field, c.text));
         EXPECT_EQ(f.battle.combatant(2).*c.member, c.expected);
@@ -46,23 +46,35 @@ TEST(Editor, WritesNothingWhileLoadingOrWithoutSelection) {
     test::Fixture f;
     f.AddCombatant("A");
     const Combatant before = f.battle.combatant(1);
-    f.screen.selected = 0;
+    f.battle.State.SelectedIndex = 0;
     f.battle.State.LoadingFields = true;
     EXPECT_FALSE(WriteFieldText(f.context, EditorField::Name, "X"));
     EXPECT_FALSE(WriteFieldChoice(f.context, EditorField::AT, 5));
     f.battle.State.LoadingFields = false;
-    f.screen.selected = -1;
+    f.battle.State.SelectedIndex = -1;
     EXPECT_FALSE(WriteFieldText(f.context, EditorField::Stuns, "4"));
-    f.screen.selected = 1;  // beyond the table
+    f.battle.State.SelectedIndex = 1;  // beyond the table
     EXPECT_FALSE(WriteFieldText(f.context, EditorField::Stuns, "4"));
     EXPECT_EQ(f.battle.combatant(1), before);
     EXPECT_EQ(f.battle.combatant(2), Combatant{});
 }
 
+// The WS box is the battle's: what the game master types is what the actions read.
+TEST(Editor, TheWsBoxIsWrittenBackAsTyped) {
+    test::Fixture f;
+    WriteWsText(f.context, "-");
+    EXPECT_EQ(f.battle.State.WsText, "-");
+    WriteWsText(f.context, "12");
+    EXPECT_EQ(f.battle.State.WsText, "12");
+    f.battle.State.LoadingFields = true;
+    WriteWsText(f.context, "3");
+    EXPECT_EQ(f.battle.State.WsText, "12") << "showing the battle writes nothing back";
+}
+
 TEST(Editor, ChoicesMapToTheRecord) {
     test::Fixture f;
     f.AddCombatant("A");
-    f.screen.selected = 0;
+    f.battle.State.SelectedIndex = 0;
     Combatant& a = f.battle.combatant(1);
     WriteFieldChoice(f.context, EditorField::AT, 0);
     EXPECT_EQ(a.AT, 1);

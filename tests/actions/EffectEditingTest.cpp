@@ -13,19 +13,23 @@ TEST(EffectEditing, AddsToTheSelectedCombatantOnly) {
     test::Fixture f;
     f.AddCombatant("A");
     f.AddCombatant("B");
-    f.screen.selected = 1;
-    EditorAddBonusPenalty(f.context, 3, 10);
-    EditorAddBonusPenalty(f.context, 2, 10);
-    EditorAddMustParry(f.context, 1, -5);
+    f.battle.State.SelectedIndex = 1;
+    f.screen.bonusPenaltyAnswers = {EffectEntryTexts{"10", "3"}, EffectEntryTexts{"10", "2"},
+                                    EffectEntryTexts{"-5", "1"}};
+    AddEffectEntry(f.context, EffectListKind::BonusPenalty);
+    AddEffectEntry(f.context, EffectListKind::BonusPenalty);
+    AddEffectEntry(f.context, EffectListKind::MustParry);
     EXPECT_EQ(f.battle.combatant(2).BonusPenalty, "10 5,");
     EXPECT_EQ(f.battle.combatant(2).MustParry, "-5 1,");
     EXPECT_EQ(f.battle.combatant(1).BonusPenalty, "");
-    EXPECT_EQ(f.screen.combatantControlUpdates, 3);
+    EXPECT_EQ(f.screen.refreshes, 3);
 
-    f.screen.selected = -1;
-    EditorAddBonusPenalty(f.context, 1, 1);
+    // With nobody in the editor the dialog is not even offered.
+    f.battle.State.SelectedIndex = -1;
+    AddEffectEntry(f.context, EffectListKind::BonusPenalty);
     EXPECT_EQ(f.battle.combatant(1).BonusPenalty, "");
     EXPECT_EQ(f.battle.combatant(2).BonusPenalty, "10 5,");
+    EXPECT_EQ(f.screen.CallsOf("BonusPenaltyDialog").size(), 3u);
 }
 
 struct LineCase {
@@ -94,7 +98,7 @@ TEST(EffectEditing, EditingALineMergesOrKeepsTheAmountOrder) {
 TEST(EffectEditing, PlusAsksTheDialogAndAddsInAmountOrder) {
     test::Fixture f;
     f.AddCombatant("A");
-    f.screen.selected = 0;
+    f.battle.State.SelectedIndex = 0;
     f.battle.combatant(1).BonusPenalty = "10 3,";
     f.screen.bonusPenaltyAnswers = {EffectEntryTexts{"-5", "1"}, EffectEntryTexts{"+10", "2"}, std::nullopt};
     AddEffectEntry(f.context, EffectListKind::BonusPenalty);
@@ -112,7 +116,7 @@ TEST(EffectEditing, PlusAsksTheDialogAndAddsInAmountOrder) {
 TEST(EffectEditing, MinusRemovesTheSelectedLineOrTheFirst) {
     test::Fixture f;
     f.AddCombatant("A");
-    f.screen.selected = 0;
+    f.battle.State.SelectedIndex = 0;
     f.battle.combatant(1).MustParry = "-5 1,0 2,10 3,";
     RemoveEffectEntry(f.context, EffectListKind::MustParry, 1);
     EXPECT_EQ(f.battle.combatant(1).MustParry, "-5 1,10 3,");
@@ -127,7 +131,7 @@ TEST(EffectEditing, MinusRemovesTheSelectedLineOrTheFirst) {
 TEST(EffectEditing, DoubleClickEditsOnlyItsOwnList) {
     test::Fixture f;
     f.AddCombatant("A");
-    f.screen.selected = 0;
+    f.battle.State.SelectedIndex = 0;
     Combatant& a = f.battle.combatant(1);
     a.BonusPenalty = "-5 1,10 3,";
     a.MustParry = "-5 1,";

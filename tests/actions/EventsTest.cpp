@@ -181,11 +181,9 @@ TEST(EditEvents, AnEventAddedAtTheCurrentPhaseComesUpAtOnce) {
     EditEvents(f.context);
 
     EXPECT_EQ(f.battle.State.Acting_Combatant, -1);
-    EXPECT_EQ(f.screen.actionLabel, "Trap springs");
-    EXPECT_GE(f.screen.combatantControlUpdates, 1);
-    const auto& calls = f.screen.calls;
-    EXPECT_EQ(calls.front(), "EventsDialog");
-    EXPECT_EQ(calls[1], "UpdateCombatantControls");
+    EXPECT_EQ(f.battle.State.ActionText, "Trap springs");
+    // The window shows the edited events and the new action once, after the dialog.
+    EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"EventsDialog", "Refresh"}));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "actions/CommandStates.h"
 #include "actions/FileCommands.h"
 #include "engine/Clock.h"
 #include "engine/Records.h"
@@ -45,7 +46,8 @@ TEST_F(FileCommands, OpenAnsweredNoChangesNothing) {
     f.AddCombatant("Guard");
     f.screen.askAnswers = {false};
     OpenBattle(f.context);
-    EXPECT_EQ(f.screen.calls, std::vector<std::string>{"Ask: Really load over current data? [VESK]"});
+    EXPECT_EQ(f.screen.calls,
+              (std::vector<std::string>{"Ask: Really load over current data? [VESK]", "Refresh"}));
     EXPECT_EQ(f.battle.CombatantCount, 1);
 }
 
@@ -54,14 +56,15 @@ TEST_F(FileCommands, OpenAnsweredYesThenCancelledLeavesTheBattleEmpty) {
     f.AddEvent(3, "Horn");
     f.battle.State.Phase = 20;
     f.battle.State.LastFilename = "/old/last.txt";
+    f.battle.State.SelectedIndex = 0;
     f.screen.askAnswers = {true};
     f.screen.openFileAnswers = {std::nullopt};
     OpenBattle(f.context);
     EXPECT_EQ(f.battle.CombatantCount, 0);
     EXPECT_EQ(f.battle.EventCount, 0);
     EXPECT_EQ(f.battle.State.Phase, -1);
-    EXPECT_EQ(f.screen.caption, "VESK");
-    EXPECT_GE(CallIndex(f.screen, "ClearEditor"), 0);
+    EXPECT_EQ(f.battle.State.Caption, "VESK");
+    EXPECT_EQ(f.battle.State.SelectedIndex, -1) << "the editor is emptied";
     EXPECT_GE(CallIndex(f.screen, "ChooseOpenFile: Load combat '/old/last.txt'"), 0);
     EXPECT_EQ(f.battle.State.LastFilename, "/old/last.txt");
 }
@@ -78,9 +81,9 @@ TEST_F(FileCommands, OpenThatStopsAfterTheClearingShowsTheEmptyBattle) {
         g.AddCombatant("Guard");
         g.battle.State.Phase = 20;
         g.battle.State.Acting_Combatant = 1;
-        g.screen.actionLabel = "Guard";
-        g.screen.statusLabel = "Stunned";
-        g.screen.wsBox = "5";
+        g.battle.State.ActionText = "Guard";
+        g.battle.combatant(1).Stuns = 1;
+        g.battle.State.WsText = "5";
         g.screen.askAnswers = {true};
         g.screen.openFileAnswers = {c.answer};
         OpenBattle(g.context);
@@ -90,11 +93,13 @@ TEST_F(FileCommands, OpenThatStopsAfterTheClearingShowsTheEmptyBattle) {
             const auto from = g.screen.calls.begin() + chosen;
             return std::find(from, g.screen.calls.end(), call) != g.screen.calls.end();
         };
-        EXPECT_TRUE(after("UpdateCombatantControls")) << c.what;
-        EXPECT_EQ(g.screen.calls.back(), "UpdateBattleControls") << c.what;
-        EXPECT_EQ(g.screen.actionLabel, "") << c.what;
-        EXPECT_EQ(g.screen.statusLabel, "") << c.what;
-        EXPECT_EQ(g.screen.wsBox, "0") << c.what;
+        EXPECT_TRUE(after("Refresh")) << c.what;
+        EXPECT_EQ(g.screen.calls.back(), "Refresh") << c.what;
+        EXPECT_FALSE(ComputeBattleCommandStates(g.battle).take) << c.what;
+        EXPECT_FALSE(ComputeCombatantCommandStates(g.battle).haveCombatants) << c.what;
+        EXPECT_EQ(g.battle.State.ActionText, "") << c.what;
+        EXPECT_EQ(ComputeBattleBarTexts(g.battle).status, "") << c.what;
+        EXPECT_EQ(g.battle.State.WsText, "0") << c.what;
     }
 }
 
@@ -111,13 +116,12 @@ TEST_F(FileCommands, OpenLoadsTheBattleAndPicksTheActorAgain) {
     f.battle.State.AutosaveFilename = "/keep/auto.txt";
     // The log of an earlier battle whose combatants were all deleted.
     f.battle.State.LogText.Replace("\\b 12\\plain\\f2\\fs17 : Orc deleted.\\par ");
-    f.screen.logMenuEnabled = true;
     f.screen.openFileAnswers = {path};
     OpenBattle(f.context);
 
     EXPECT_TRUE(f.screen.CallsOf("Ask").empty()) << "an empty battle is not asked about";
     EXPECT_EQ(f.battle.State.LogText.Text(), "");
-    EXPECT_FALSE(f.screen.logMenuEnabled);
+    EXPECT_FALSE(ComputeBattleCommandStates(f.battle).log);
     EXPECT_EQ(f.battle.CombatantCount, 2);
     EXPECT_EQ(f.battle.EventCount, 1);
     EXPECT_EQ(f.battle.State.LastFilename, path);
@@ -125,15 +129,13 @@ TEST_F(FileCommands, OpenLoadsTheBattleAndPicksTheActorAgain) {
     EXPECT_EQ(f.battle.State.Next_AutoSave, 40);
     EXPECT_EQ(f.battle.State.Phase, 38);
     EXPECT_EQ(f.battle.State.Acting_Combatant, 2);
-    EXPECT_EQ(f.screen.caption, "VESK - fight.txt");
+    EXPECT_EQ(f.battle.State.Caption, "VESK - fight.txt");
     EXPECT_EQ(f.screen.CallsOf("Caption: Loading from file '" + path + "'...").size(), 1u);
-    const int lists = CallIndex(f.screen, "RefreshCombatantLists");
-    const int select = CallIndex(f.screen, "SelectCombatant 0");
-    const int controls = CallIndex(f.screen, "UpdateCombatantControls");
-    ASSERT_GE(lists, 0);
-    EXPECT_LT(lists, select);
-    EXPECT_LT(select, controls);
-    EXPECT_EQ(f.screen.calls.back(), "UpdateBattleControls");
+    EXPECT_EQ(f.battle.State.SelectedIndex, 1) << "the clock fetches the acting combatant into the editor";
+    EXPECT_EQ(f.battle.State.ActionText, "Quick");
+    // The opened battle is shown once, as the clock has chosen again.
+    EXPECT_EQ(f.screen.calls.back(), "Refresh");
+    EXPECT_EQ(f.screen.refreshes, 1);
 }
 
 TEST_F(FileCommands, OpenRefusesAFileOfAnotherFormat) {
@@ -146,7 +148,7 @@ TEST_F(FileCommands, OpenRefusesAFileOfAnotherFormat) {
               std::vector<std::string>{"RuleBroken: Error: file is of incorrect format. [VESK]"});
     EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
     EXPECT_EQ(f.battle.State.LastFilename, "/old/last.txt");
-    EXPECT_EQ(f.screen.caption, "VESK");
+    EXPECT_EQ(f.battle.State.Caption, "VESK");
 }
 
 TEST_F(FileCommands, OpenReportsAMissingAnEmptyAndATruncatedFile) {
@@ -178,7 +180,7 @@ TEST_F(FileCommands, OpenReportsAMissingAnEmptyAndATruncatedFile) {
         EXPECT_EQ(g.battle.CombatantCount, c.rowsKept) << c.what;
         EXPECT_EQ(g.battle.State.Phase, -1) << c.what;
         EXPECT_EQ(g.battle.State.LastFilename, "") << c.what;
-        EXPECT_EQ(g.screen.caption, "VESK") << c.what;
+        EXPECT_EQ(g.battle.State.Caption, "VESK") << c.what;
     }
 }
 
@@ -188,7 +190,7 @@ TEST_F(FileCommands, AppendOnAnEmptyBattleIsOpen) {
     AppendBattle(f.context);
     EXPECT_EQ(f.screen.CallsOf("ChooseOpenFile"), std::vector<std::string>{"ChooseOpenFile: Load combat ''"});
     EXPECT_EQ(f.battle.State.LastFilename, path);
-    EXPECT_EQ(f.screen.caption, "VESK - one.txt");
+    EXPECT_EQ(f.battle.State.Caption, "VESK - one.txt");
 }
 
 TEST_F(FileCommands, AppendMakesNamesUniqueAndShiftsReferences) {
@@ -196,6 +198,8 @@ TEST_F(FileCommands, AppendMakesNamesUniqueAndShiftsReferences) {
     f.battle.combatant(1).ParryAt = 3;
     f.battle.State.LastFilename = "/battles/own.txt";
     f.battle.State.HasOwnFile = true;
+    f.battle.State.SelectedIndex = 4;
+    f.battle.State.WsText = "5";
     const std::string path = FileOf("more.txt", [](Fixture& s) {
         s.AddCombatant("Orc");
         s.AddCombatant("Orc 1");
@@ -219,10 +223,11 @@ TEST_F(FileCommands, AppendMakesNamesUniqueAndShiftsReferences) {
         f.screen.CallsOf("ChooseOpenFile"),
         std::vector<std::string>{"ChooseOpenFile: Append combatants and events from '/battles/own.txt'"});
     EXPECT_EQ(f.battle.State.LastFilename, "/battles/own.txt");
-    EXPECT_EQ(f.screen.caption, "VESK - /battles/own.txt");
-    EXPECT_GE(CallIndex(f.screen, "SelectCombatant 0"), 0);
-    EXPECT_EQ(f.screen.calls.back(), "UpdateCombatantControls");
-    EXPECT_EQ(f.screen.battleControlUpdates, 0) << "Append does not move the clock";
+    EXPECT_EQ(f.battle.State.Caption, "VESK - /battles/own.txt");
+    EXPECT_EQ(f.battle.State.SelectedIndex, 0) << "the first combatant is in the editor";
+    EXPECT_EQ(f.screen.calls.back(), "Refresh");
+    EXPECT_EQ(f.screen.refreshes, 1);
+    EXPECT_EQ(f.battle.State.WsText, "5") << "Append does not move the clock";
 }
 
 TEST_F(FileCommands, AppendDuringABattleRollsOverdueActionsAndShiftsEventPhases) {
@@ -313,7 +318,7 @@ TEST_F(FileCommands, SaveAsMakesTheChosenFileTheBattlesOwn) {
     SaveBattleAs(f.context);
     EXPECT_EQ(f.screen.CallsOf("ChooseSaveFile").front(), "ChooseSaveFile: Save combat as '/old/last.txt'");
     EXPECT_EQ(f.battle.State.LastFilename, folder.File("new.txt"));
-    EXPECT_EQ(f.screen.caption, "VESK - new.txt");
+    EXPECT_EQ(f.battle.State.Caption, "VESK - new.txt");
     EXPECT_EQ(ReadBytes(folder.File("new.txt")), BattleFileText(f.battle));
 
     f.AddCombatant("Orc");
@@ -352,7 +357,7 @@ TEST_F(FileCommands, TheAutosaveAsksForItsFileOnceAndWritesAnOrdinaryBattleFile)
     AdvanceClock(f.context);
     EXPECT_EQ(ReadBytes(autosave), BattleFileText(f.battle));
     EXPECT_EQ(f.screen.CallsOf("ChooseAutosaveFile").size(), 2u);
-    EXPECT_EQ(f.screen.caption, "VESK - own.txt");
+    EXPECT_EQ(f.battle.State.Caption, "VESK - own.txt");
 
     Fixture reopened;
     reopened.screen.openFileAnswers = {autosave};

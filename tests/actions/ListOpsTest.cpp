@@ -1,3 +1,4 @@
+#include "actions/CommandStates.h"
 #include "actions/ListOps.h"
 #include "support/Fixture.h"
 
@@ -26,10 +27,10 @@ TEST(ListOps, NewMakesUniqueUnnamedCombatantsAndSelectsThem) {
     EXPECT_EQ(c.AT, 0);
     EXPECT_EQ(c.ParryAt, 0);
     EXPECT_EQ(c.CurHp, 0);
-    EXPECT_EQ(f.screen.selected, 2);
-    EXPECT_EQ(f.screen.CallsOf("SelectCombatant").back(), "SelectCombatant 2");
-    EXPECT_EQ(f.screen.CallsOf("RefreshCombatantLists").size(), 3u);
-    EXPECT_EQ(f.screen.calls.back(), "UpdateCombatantControls");
+    EXPECT_EQ(f.battle.State.SelectedIndex, 2);
+    // Each new combatant is shown once, with the focus in its name.
+    EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"FocusName", "Refresh", "FocusName", "Refresh",
+                                                        "FocusName", "Refresh"}));
 }
 
 TEST(ListOps, NewStartsFromAnEmptyRow) {
@@ -50,30 +51,30 @@ TEST(ListOps, CloneCopiesEverythingUnderTheNextName) {
     orc.MustParry = "0 1,";
     orc.BonusPenalty = "10 3,";
     orc.Notes = "big";
-    f.screen.selected = 0;
+    f.battle.State.SelectedIndex = 0;
     ASSERT_TRUE(CloneCombatant(f.context));
     ASSERT_EQ(f.battle.CombatantCount, 3);
     Combatant clone = f.battle.combatant(3);
     EXPECT_EQ(clone.Name, "Orc 5") << "Orc 4 is taken";
     clone.Name = orc.Name;
     EXPECT_EQ(clone, orc);
-    EXPECT_EQ(f.screen.selected, 2);
+    EXPECT_EQ(f.battle.State.SelectedIndex, 2);
 }
 
 TEST(ListOps, CloneAndNewAddNothingToAFullTable) {
     test::Fixture f;
     while (f.battle.CombatantCount < kMaxRows) f.AddCombatant("X " + std::to_string(f.battle.CombatantCount));
-    f.screen.selected = 0;
+    f.battle.State.SelectedIndex = 0;
     EXPECT_FALSE(CloneCombatant(f.context));
     EXPECT_FALSE(NewCombatant(f.context));
     EXPECT_EQ(f.battle.CombatantCount, kMaxRows);
-    EXPECT_TRUE(f.screen.calls.empty());
+    EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"Refresh", "Refresh"})) << "no focus for a name";
 }
 
 TEST(ListOps, CloneNeedsASelection) {
     test::Fixture f;
     f.AddCombatant("A");
-    f.screen.selected = -1;
+    f.battle.State.SelectedIndex = -1;
     EXPECT_FALSE(CloneCombatant(f.context));
     EXPECT_EQ(f.battle.CombatantCount, 1);
 }
@@ -95,19 +96,12 @@ TEST(ListOps, DeleteSelectsTheEntryThatTakesItsPlace) {
         test::Fixture f;
         const char* names[] = {"A", "B", "C", "D"};
         for (int i = 0; i < c.count; ++i) f.AddCombatant(names[i]);
-        f.screen.selected = c.selected;
+        f.battle.State.SelectedIndex = static_cast<std::int16_t>(c.selected);
         f.screen.askAnswers = {true};
         ASSERT_TRUE(DeleteSelectedCombatant(f.context));
         EXPECT_EQ(Names(f.battle), c.left);
-        if (c.expectedSelection >= 0) {
-            EXPECT_EQ(f.screen.CallsOf("SelectCombatant").back(),
-                      "SelectCombatant " + std::to_string(c.expectedSelection));
-            EXPECT_TRUE(f.screen.CallsOf("ClearEditor").empty());
-        } else {
-            EXPECT_TRUE(f.screen.CallsOf("SelectCombatant").empty());
-            EXPECT_EQ(f.screen.CallsOf("ClearEditor").size(), 1u);
-        }
-        EXPECT_EQ(f.screen.calls.back(), "UpdateCombatantControls");
+        EXPECT_EQ(f.battle.State.SelectedIndex, c.expectedSelection);
+        EXPECT_EQ(f.screen.calls.back(), "Refresh");
     }
 }
 
@@ -119,7 +113,7 @@ TEST(ListOps, DeleteAsksLogsAndFixesReferences) {
     f.battle.combatant(3).ParryAt = 2;
     f.battle.combatant(3).Parry = 20;
     f.battle.combatant(1).ParryAt = 3;
-    f.screen.selected = 1;
+    f.battle.State.SelectedIndex = 1;
     f.screen.askAnswers = {false, true};
 
     EXPECT_FALSE(DeleteSelectedCombatant(f.context));
@@ -134,7 +128,7 @@ TEST(ListOps, DeleteAsksLogsAndFixesReferences) {
     EXPECT_EQ(f.battle.combatant(2).ParryAt, 0);
     EXPECT_EQ(f.battle.combatant(2).Parry, 0);
     EXPECT_EQ(f.battle.combatant(1).ParryAt, 2);
-    EXPECT_TRUE(f.screen.logMenuEnabled);
+    EXPECT_TRUE(ComputeBattleCommandStates(f.battle).log);
 }
 
 // During a battle the clock must keep acting for the same combatant after a deletion.
@@ -166,17 +160,14 @@ TEST(ListOps, DeleteDuringABattleKeepsTheActorInStep) {
         f.battle.State.Acting_Combatant = c.actorBefore;
         f.battle.Prefs.AutoFetch = false;
         f.battle.State.Next_AutoSave = 20;
-        f.screen.selected = c.deleted - 1;
+        f.battle.State.SelectedIndex = static_cast<std::int16_t>(c.deleted - 1);
         f.screen.askAnswers = {true};
         ASSERT_TRUE(DeleteSelectedCombatant(f.context));
         EXPECT_EQ(f.battle.State.Acting_Combatant, c.actorAfter);
-        EXPECT_EQ(f.screen.actionLabel, c.actionLabel);
-        if (c.actionLabel.empty()) {
-            EXPECT_TRUE(f.screen.CallsOf("UpdateBattleControls").empty());
-        } else {
-            EXPECT_EQ(f.battle.State.Phase, 15);
-            EXPECT_EQ(f.screen.CallsOf("UpdateBattleControls").size(), 1u);
-        }
+        // The clock would name whoever it chose: an empty action shows that it did not move.
+        EXPECT_EQ(f.battle.State.ActionText, c.actionLabel);
+        EXPECT_EQ(f.battle.State.Phase, c.actionLabel.empty() ? 10 : 15);
+        EXPECT_EQ(f.screen.refreshes, 1);
     }
 }
 
@@ -185,13 +176,14 @@ TEST(ListOps, DeletingTheLastActorOfABattleLeavesNobodyActing) {
     f.AddCombatant("A");
     f.battle.State.Phase = 10;
     f.battle.State.Acting_Combatant = 1;
-    f.screen.actionLabel = "A";
-    f.screen.selected = 0;
+    f.battle.State.ActionText = "A";
+    f.battle.State.SelectedIndex = 0;
     f.screen.askAnswers = {true};
     ASSERT_TRUE(DeleteSelectedCombatant(f.context));
     EXPECT_EQ(f.battle.State.Acting_Combatant, 0);
     EXPECT_EQ(f.battle.State.Phase, 10) << "no clock move over an empty battle";
-    EXPECT_EQ(f.screen.CallsOf("UpdateBattleControls").size(), 1u);
+    EXPECT_EQ(f.battle.State.ActionText, "") << "the bar shows no battle";
+    EXPECT_EQ(f.screen.refreshes, 1);
 }
 
 TEST(ListOps, ZapBattleEmptiesEverythingAfterYes) {
@@ -200,10 +192,13 @@ TEST(ListOps, ZapBattleEmptiesEverythingAfterYes) {
     f.AddEvent(10, "Rain");
     f.battle.State.Phase = 30;
     f.battle.State.LogText.Replace("x");
+    f.battle.State.SelectedIndex = 0;
     f.screen.askAnswers = {false, true};
     EXPECT_FALSE(ZapBattle(f.context));
     EXPECT_EQ(f.battle.CombatantCount, 1);
-    EXPECT_EQ(f.screen.calls, std::vector<std::string>{"Ask: Really zap all current data? [VESK]"});
+    EXPECT_EQ(f.battle.State.SelectedIndex, 0);
+    EXPECT_EQ(f.screen.calls,
+              (std::vector<std::string>{"Ask: Really zap all current data? [VESK]", "Refresh"}));
 
     EXPECT_TRUE(ZapBattle(f.context));
     EXPECT_EQ(f.battle.CombatantCount, 0);
@@ -212,8 +207,8 @@ TEST(ListOps, ZapBattleEmptiesEverythingAfterYes) {
     EXPECT_EQ(f.battle.State.Next_AutoSave, 0);
     EXPECT_EQ(f.battle.State.LogText.Text(), "");
     const std::vector<std::string> tail(f.screen.calls.end() - 2, f.screen.calls.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"UpdateCombatantControls", "UpdateBattleControls"}));
-    EXPECT_EQ(f.screen.CallsOf("ClearEditor").size(), 1u);
+    EXPECT_EQ(tail, (std::vector<std::string>{"Ask: Really zap all current data? [VESK]", "Refresh"}));
+    EXPECT_EQ(f.battle.State.SelectedIndex, -1) << "the editor is emptied";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "actions/CommandStates.h"
 #include "actions/MassHeal.h"
 #include "support/Fixture.h"
 
@@ -133,9 +134,9 @@ TEST(MassHeal, OkLogsBeforeHealingEvenWithNothingTicked) {
 
     EXPECT_EQ(f.battle.State.LogText.Text(),
               "earlier\\par \\b 12\\plain\\f2\\fs17 : mass healing done\\par ");
-    EXPECT_TRUE(f.screen.logMenuEnabled);
+    EXPECT_TRUE(ComputeBattleCommandStates(f.battle).log);
     EXPECT_EQ(f.battle.combatant(1).CurHp, 3);
-    EXPECT_EQ(f.screen.showCombatantCalls, 1);
+    EXPECT_EQ(f.screen.refreshes, 1);
 }
 
 TEST(MassHeal, CancelChangesNothingAndLogsNothing) {
@@ -149,7 +150,7 @@ TEST(MassHeal, CancelChangesNothingAndLogsNothing) {
 
     EXPECT_EQ(f.battle.combatant(1), before);
     EXPECT_EQ(f.battle.State.LogText.Text(), "");
-    EXPECT_FALSE(f.screen.logMenuEnabled);
+    EXPECT_FALSE(ComputeBattleCommandStates(f.battle).log);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ struct MoveFixture : Fixture {
         battle.combatant(2).NextAction = 30;
         battle.State.Phase = 20;
         battle.State.Acting_Combatant = 1;
-        screen.selected = 1;  // the Elf is shown in the editor
+        battle.State.SelectedIndex = 1;  // the Elf is shown in the editor
     }
     // Plays the dialog: the given MN, pace and distance, then "Move".
     void Play(std::string mn, std::string pace, std::string distance, std::string separator = ".") {
@@ -164,10 +164,10 @@ TEST(Move, ShortMovePenalisesTheMoverAndKeepsTheListSelection) {
     Move(f.context);
 
     EXPECT_EQ(f.dice.Remaining(), 0u);
+    EXPECT_EQ(f.battle.combatant(1).BonusPenalty, "-11 1,") << "the penalty goes to the mover";
     EXPECT_EQ(f.battle.combatant(2).BonusPenalty, "");
-    EXPECT_EQ(f.screen.selected, 1);
-    EXPECT_EQ(f.screen.CallsOf("SelectCombatant"),
-              (std::vector<std::string>{"SelectCombatant 0", "SelectCombatant 1"}));
+    EXPECT_EQ(f.battle.State.SelectedIndex, 1) << "the editor stays on the combatant it showed";
+    EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"MoveDialog: Move Orc", "Refresh"}));
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
     EXPECT_EQ(f.battle.State.Phase, 23);
 }
@@ -266,7 +266,7 @@ TEST(MoveForm, SaveChangesStoresTheTwoCombatantBoxes) {
     form.SaveChanges();
     EXPECT_EQ(orc.MV, 7);
     EXPECT_EQ(orc.MN, -25);
-    EXPECT_EQ(f.screen.showCombatantCalls, 1);
+    EXPECT_EQ(f.screen.refreshes, 1) << "the editor behind the dialog shows what was stored";
     form.mv = "";
     form.mn = "12.5";
     form.SaveChanges();

@@ -74,7 +74,7 @@ TEST(Pushback, TouchesOnlyNextActionAndEscapesTheName) {
     EXPECT_EQ(orc, expected);
     EXPECT_EQ(f.battle.State.LogText.Text(),
               "\\b 20\\plain\\f2\\fs17 : Orc \\{chief\\} pushed back 7 phases.\\par ");
-    EXPECT_GE(f.screen.showCombatantCalls, 1);
+    EXPECT_EQ(f.screen.refreshes, 1);
 }
 
 }  // namespace

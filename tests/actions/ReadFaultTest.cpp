@@ -70,7 +70,7 @@ struct Snapshot {
     std::string caption;
 
     explicit Snapshot(const Fixture& f)
-        : file(BattleFileText(f.battle)), state(f.battle.State), caption(f.screen.caption) {}
+        : file(BattleFileText(f.battle)), state(f.battle.State), caption(f.battle.State.Caption) {}
 };
 
 void ExpectUnchanged(const Fixture& f, const Snapshot& before) {
@@ -83,10 +83,9 @@ void ExpectUnchanged(const Fixture& f, const Snapshot& before) {
     EXPECT_EQ(state.Acting_Combatant, before.state.Acting_Combatant);
     EXPECT_EQ(state.LastFilename, before.state.LastFilename);
     EXPECT_EQ(state.AutosaveFilename, before.state.AutosaveFilename);
-    EXPECT_EQ(f.screen.caption, before.caption);
-    EXPECT_EQ(f.screen.actionLabel, "Guard");
-    EXPECT_TRUE(f.screen.CallsOf("ClearEditor").empty());
-    EXPECT_TRUE(f.screen.CallsOf("RefreshCombatantLists").empty());
+    EXPECT_EQ(f.battle.State.Caption, before.caption);
+    EXPECT_EQ(f.battle.State.ActionText, "Guard");
+    EXPECT_EQ(f.battle.State.SelectedIndex, before.state.SelectedIndex) << "the editor stays";
     EXPECT_EQ(f.dice.Used(), 0u);
 }
 
@@ -106,8 +105,9 @@ protected:
         f.battle.State.LastFilename = "/battles/own.txt";
         f.battle.State.AutosaveFilename = "/battles/auto.txt";
         f.battle.State.LogText.Replace("\\b 30\\plain\\f2\\fs17 : Guard attacked.\\par ");
-        f.screen.caption = "VESK - own.txt";
-        f.screen.actionLabel = "Guard";
+        f.battle.State.Caption = "VESK - own.txt";
+        f.battle.State.ActionText = "Guard";
+        f.battle.State.SelectedIndex = 1;
 
         switch (GetParam().source) {
             case Source::Missing:
@@ -212,8 +212,9 @@ TEST(AppendFault, AFileThatFailsPartWayAddsNothing) {
         f.battle.State.Acting_Combatant = 1;
         f.battle.State.LastFilename = "/battles/own.txt";
         f.battle.State.LogText.Replace("\\b 30\\plain\\f2\\fs17 : Troll waited.\\par ");
-        f.screen.caption = "VESK - own.txt";
-        f.screen.actionLabel = "Guard";
+        f.battle.State.Caption = "VESK - own.txt";
+        f.battle.State.ActionText = "Guard";
+        f.battle.State.SelectedIndex = 0;
         const Snapshot before(f);
         const std::string path = folder.File("cut.txt");
         WriteBytes(path, c.text);

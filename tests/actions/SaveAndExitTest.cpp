@@ -68,13 +68,13 @@ TEST(SaveWithoutOwnFile, AsksForAFileProposingTheRememberedOne) {
         const std::string before = ReadBytes(yesterday);
         c.arrange(f, yesterday);
         f.AddCombatant("Today's Orc");
-        EXPECT_EQ(f.screen.caption, "VESK");
+        EXPECT_EQ(f.battle.State.Caption, "VESK");
 
         f.screen.calls.clear();
         f.screen.saveFileAnswers = {std::nullopt};
         EXPECT_FALSE(SaveCurrent(f.context));
-        EXPECT_EQ(f.screen.calls,
-                  std::vector<std::string>{"ChooseSaveFile: Save combat as '" + yesterday + "'"});
+        EXPECT_EQ(f.screen.calls, (std::vector<std::string>{
+                                      "ChooseSaveFile: Save combat as '" + yesterday + "'", "Refresh"}));
         EXPECT_EQ(ReadBytes(yesterday), before);
 
         const std::string today = folder.File("today.txt");
@@ -82,7 +82,7 @@ TEST(SaveWithoutOwnFile, AsksForAFileProposingTheRememberedOne) {
         EXPECT_TRUE(SaveCurrent(f.context));
         EXPECT_EQ(ReadBytes(today), BattleFileText(f.battle));
         EXPECT_EQ(ReadBytes(yesterday), before);
-        EXPECT_EQ(f.screen.caption, "VESK - today.txt");
+        EXPECT_EQ(f.battle.State.Caption, "VESK - today.txt");
 
         // From now on the battle has its own file, and Save writes it without asking.
         f.AddCombatant("Today's Goblin");
@@ -109,7 +109,7 @@ TEST_F(SaveAndExit, AFailedSaveAsMakesNoFileTheBattlesOwn) {
     const std::string missing = folder.File("no such folder/orc.txt");
     f.screen.saveFileAnswers = {missing, std::nullopt};
     EXPECT_FALSE(SaveBattleAs(f.context));
-    EXPECT_EQ(f.screen.caption, "VESK");
+    EXPECT_EQ(f.battle.State.Caption, "VESK");
     EXPECT_FALSE(SaveCurrent(f.context));
     EXPECT_EQ(f.screen.CallsOf("ChooseSaveFile").back(), "ChooseSaveFile: Save combat as '" + missing + "'");
 }
@@ -123,7 +123,7 @@ TEST_F(SaveAndExit, AppendNamesNoFileForABattleWithoutItsOwn) {
     f.screen.openFileAnswers = {yesterday};
     AppendBattle(f.context);
     EXPECT_EQ(f.battle.CombatantCount, 2);
-    EXPECT_EQ(f.screen.caption, "VESK");
+    EXPECT_EQ(f.battle.State.Caption, "VESK");
 }
 
 TEST(Exit, AsksOnlyWhenWhatTheFileHoldsHasChanged) {

@@ -44,17 +44,17 @@ TEST(TakeSaveNothing, EachCaseLogsItsBodyAndReschedulesWithItsCost) {
         f.fred().Stuns = 1;
         f.fred().WS = 9;
         f.fred().MustParry = "-10 2,";
-        f.screen.wsBox = "0";
+        f.battle.State.WsText = "0";
     };
     const auto stunnedNoParry = [](ActingFixture& f) {
         f.fred().StunNoParries = 2;
         f.fred().Stuns = 1;
         f.fred().WS = 9;
-        f.screen.wsBox = "0";
+        f.battle.State.WsText = "0";
     };
     const auto typed = [](const char* text) {
         return [text](ActingFixture& f) {
-            f.screen.wsBox = "7";
+            f.battle.State.WsText = "7";
             f.screen.inputAnswers.push_back(std::string(text));
         };
     };
@@ -68,21 +68,21 @@ TEST(TakeSaveNothing, EachCaseLogsItsBodyAndReschedulesWithItsCost) {
          ""},
         {"cancel is the default text",
          [](ActingFixture& f) {
-             f.screen.wsBox = "7";
+             f.battle.State.WsText = "7";
              f.screen.inputAnswers.push_back(std::nullopt);
          },
          Take, "Fred took an action.\\par ", 26, 7, 0, 0, 0, ""},
         {"without the prompt nothing is asked",
          [](ActingFixture& f) {
              f.battle.Prefs.PromptForLogActions = false;
-             f.screen.wsBox = "-3";
+             f.battle.State.WsText = "-3";
          },
          Take, "Fred took an action.\\par ", 16, -3, 0, 0, 0, ""},
         {"an empty WS box costs nothing",
          [](ActingFixture& f) {
              f.battle.Prefs.PromptForLogActions = false;
              f.fred().WS = 5;
-             f.screen.wsBox = "";
+             f.battle.State.WsText = "";
          },
          Take, "Fred took an action.\\par ", 19, 0, 0, 0, 0, ""},
         {"take on a stun", stunned, Take, "Fred took a stun action.\\par ", 19, 9, 0, 0, 0, "-10 2,"},
@@ -91,7 +91,7 @@ TEST(TakeSaveNothing, EachCaseLogsItsBodyAndReschedulesWithItsCost) {
         {"take on a negative stun is still a stun",
          [](ActingFixture& f) {
              f.fred().Stuns = -1;
-             f.screen.wsBox = "0";
+             f.battle.State.WsText = "0";
          },
          Take, "Fred took a stun action.\\par ", 19, 0, 0, -1, 0, ""},
         {"save", [](ActingFixture& f) { f.fred().Saves = 2; }, SaveAction, "Fred saved an action.\\par ", 19,
@@ -122,8 +122,10 @@ TEST(TakeSaveNothing, EachCaseLogsItsBodyAndReschedulesWithItsCost) {
         EXPECT_EQ(f.fred().MustParry, k.wantMustParry) << k.what;
         EXPECT_TRUE(f.screen.inputAnswers.empty()) << k.what;
         EXPECT_EQ(f.dice.Remaining(), 0u) << k.what;
-        // The clock has moved on to whoever is next.
-        EXPECT_EQ(f.screen.calls.back(), "UpdateBattleControls") << k.what;
+        // The clock has moved on to whoever is next (it names them), and the window shows it once.
+        EXPECT_EQ(f.battle.State.ActionText, f.fred().Name) << k.what;
+        EXPECT_EQ(f.screen.calls.back(), "Refresh") << k.what;
+        EXPECT_EQ(f.screen.refreshes, 1) << k.what;
     }
 }
 
@@ -154,7 +156,7 @@ TEST(TakeSaveNothing, TakeOnAnEventLogsAndRemovesExactlyThatEvent) {
         f.AddEvent(30, k.text);
         f.AddEvent(30, "after");
         f.battle.State.Acting_Combatant = -2;
-        f.screen.actionLabel = k.text;
+        f.battle.State.ActionText = k.text;
         Take(f.context);
         EXPECT_EQ(f.battle.State.LogText.Text(), std::string("\\b 30\\plain\\f2\\fs17 : ") + k.body)
             << k.text;
@@ -177,7 +179,7 @@ TEST(TakeSaveNothing, TakeOnTheUpkeepOrTheOpeningActionOnlyAdvances) {
         f.AddCombatant("A");
         f.battle.combatant(1).NextAction = static_cast<std::int16_t>(phase + 7);
         f.battle.State.Acting_Combatant = 0;
-        f.screen.wsBox = "9";
+        f.battle.State.WsText = "9";
         Take(f.context);
         EXPECT_EQ(f.battle.State.LogText.Text(), "") << phase;
         EXPECT_EQ(f.battle.combatant(1).WS, 0) << phase;

@@ -1,3 +1,4 @@
+#include "actions/CommandStates.h"
 #include "actions/Viewer.h"
 #include "engine/Log.h"
 #include "reports/RtfDocument.h"
@@ -13,7 +14,8 @@ using test::Fixture;
 TEST(Viewer, EmptyLogIsANoticeAndNoViewer) {
     Fixture f;
     ShowLog(f.context);
-    EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"Notice: There is nothing in the log. [VESK]"}));
+    EXPECT_EQ(f.screen.calls,
+              (std::vector<std::string>{"Notice: There is nothing in the log. [VESK]", "Refresh"}));
     EXPECT_EQ(f.battle.State.LogText.Text(), "");
 }
 
@@ -47,7 +49,7 @@ TEST(Viewer, ClearLogLeavesTheOneClearedLine) {
         f.screen.reportViewerAnswers = {true, false};
         ShowLog(f.context);
         EXPECT_EQ(f.battle.State.LogText.Text(), c.log);
-        EXPECT_TRUE(f.screen.logMenuEnabled);
+        EXPECT_TRUE(ComputeBattleCommandStates(f.battle).log);
         // Showing it again shows that line, with "Clear Log" offered again.
         ShowLog(f.context);
         EXPECT_EQ(f.screen.CallsOf("ShowReportViewer"),
@@ -73,7 +75,7 @@ TEST(Viewer, NoOneDamagedIsANotice) {
     Fixture f;
     f.AddCombatant("Fred", 30, 30);
     ShowDamageReport(f.context);
-    EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"Notice: No one is damaged. [VESK]"}));
+    EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"Notice: No one is damaged. [VESK]", "Refresh"}));
 }
 
 }  // namespace

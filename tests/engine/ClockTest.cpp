@@ -1,6 +1,7 @@
 #include "actions/RefreshFetch.h"
 #include "engine/Clock.h"
 
+#include "actions/CommandStates.h"
 #include "actions/TakeSaveNothing.h"
 #include "support/Fixture.h"
 #include "support/Rolls.h"
@@ -50,11 +51,11 @@ TEST(Clock, WorkedOrderPushesOnTheOutAndTreatsLostInitiativesAsTenLater) {
     EXPECT_EQ(out.StunNoParries, 0);
     EXPECT_EQ(out.MustParry, "");
     EXPECT_EQ(out.BonusPenalty, "");
-    EXPECT_EQ(f.screen.actionLabel, "A");
-    EXPECT_EQ(f.screen.wsBox, "8");
-    EXPECT_EQ(f.screen.statusLabel, "");
-    EXPECT_EQ(f.screen.selected, 0);  // auto-fetch brought A into the editor
-    EXPECT_EQ(f.screen.calls.back(), "UpdateBattleControls");
+    EXPECT_EQ(f.battle.State.ActionText, "A");
+    EXPECT_EQ(f.battle.State.WsText, "8");
+    EXPECT_EQ(ComputeBattleBarTexts(f.battle).status, "");
+    EXPECT_EQ(f.battle.State.SelectedIndex, 0);  // auto-fetch brought A into the editor
+    EXPECT_TRUE(f.screen.calls.empty()) << "the clock changes the battle; the command shows it";
     EXPECT_EQ(f.dice.Remaining(), 0u);
 }
 
@@ -90,8 +91,8 @@ TEST(Clock, UpkeepBoundaryComesBeforeALaterCombatantAndRunsOnce) {
     AdvanceClock(f.context);
     EXPECT_EQ(f.battle.State.Phase, 50);
     EXPECT_EQ(f.battle.State.Acting_Combatant, 0);
-    EXPECT_EQ(f.screen.actionLabel, "Upkeep Phase");
-    EXPECT_EQ((std::pair{f.screen.statusLabel, f.screen.wsBox}),
+    EXPECT_EQ(f.battle.State.ActionText, "Upkeep Phase");
+    EXPECT_EQ((std::pair{ComputeBattleBarTexts(f.battle).status, f.battle.State.WsText}),
               (std::pair{std::string(), std::string("0")}));
     EXPECT_EQ(f.battle.State.Last_Bleeding_Phase, 50);
     EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 50\\plain\\f2\\fs17 : Upkeep phase.\\par ");
@@ -108,7 +109,7 @@ TEST(Clock, CombatantOnTheBoundaryKeepsItsTurnAndTheUpkeepRunsWithIt) {
     AdvanceClock(f.context);
     EXPECT_EQ(f.battle.State.Phase, 50);
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
-    EXPECT_EQ(f.screen.actionLabel, "A");
+    EXPECT_EQ(f.battle.State.ActionText, "A");
     EXPECT_EQ(f.battle.State.Last_Bleeding_Phase, 50);
     EXPECT_NE(f.battle.State.LogText.Text().find("Upkeep phase."), std::string::npos);
 }
@@ -123,7 +124,7 @@ TEST(Clock, BackAtABoundaryAlreadyRunShowsTheUpkeepWithoutRedoingIt) {
     f.battle.combatant(1).NextAction = 60;
     AdvanceClock(f.context);
     EXPECT_EQ(f.battle.State.Phase, 50);
-    EXPECT_EQ(f.screen.actionLabel, "Upkeep Phase");
+    EXPECT_EQ(f.battle.State.ActionText, "Upkeep Phase");
     EXPECT_EQ(f.battle.combatant(1).CurHp, 20);
     EXPECT_EQ(f.battle.State.LogText.Text(), "");
 }
@@ -139,18 +140,18 @@ TEST(Clock, EventsComeInPhaseOrderTheLastRowFirstAndBeforeACombatantOfTheirPhase
     AdvanceClock(f.context);
     EXPECT_EQ(f.battle.State.Acting_Combatant, -2);
     EXPECT_EQ(f.battle.State.Phase, 30);
-    EXPECT_EQ(f.screen.actionLabel, "second thirty");
-    EXPECT_EQ(f.screen.wsBox, "0");
+    EXPECT_EQ(f.battle.State.ActionText, "second thirty");
+    EXPECT_EQ(f.battle.State.WsText, "0");
     Refresh(f.context);  // an event stays the current action until it is taken
     EXPECT_EQ(f.battle.State.Acting_Combatant, -2);
 
     Take(f.context);
     EXPECT_EQ(f.battle.State.Acting_Combatant, -1);
-    EXPECT_EQ(f.screen.actionLabel, "first thirty");
+    EXPECT_EQ(f.battle.State.ActionText, "first thirty");
     Take(f.context);
     EXPECT_EQ(f.battle.State.Acting_Combatant, -2);  // "with A" has closed up into row 2
     EXPECT_EQ(f.battle.State.Phase, 35);
-    EXPECT_EQ(f.screen.actionLabel, "with A");
+    EXPECT_EQ(f.battle.State.ActionText, "with A");
     Take(f.context);
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
     EXPECT_EQ(f.battle.State.Phase, 35);
@@ -183,8 +184,8 @@ TEST(Clock, WsBoxOffersTheCostOnlyToACombatantWhoIsNotStunned) {
         c.Stuns = static_cast<std::int16_t>(k.stuns);
         c.StunNoParries = static_cast<std::int16_t>(k.stunNoParries);
         AdvanceClock(f.context);
-        EXPECT_EQ(f.screen.wsBox, k.wantWs) << k.stuns << "/" << k.stunNoParries;
-        EXPECT_EQ(f.screen.statusLabel, k.wantStatus) << k.stuns << "/" << k.stunNoParries;
+        EXPECT_EQ(f.battle.State.WsText, k.wantWs) << k.stuns << "/" << k.stunNoParries;
+        EXPECT_EQ(ComputeBattleBarTexts(f.battle).status, k.wantStatus) << k.stuns << "/" << k.stunNoParries;
     }
 }
 
@@ -195,8 +196,7 @@ TEST(Clock, AutoFetchFollowsItsPreference) {
         f.Add("B", 5);
         f.battle.Prefs.AutoFetch = autoFetch;
         AdvanceClock(f.context);
-        EXPECT_EQ(f.screen.selected, autoFetch ? 1 : -1);
-        EXPECT_EQ(f.screen.CallsOf("SelectCombatant").size(), autoFetch ? 1u : 0u);
+        EXPECT_EQ(f.battle.State.SelectedIndex, autoFetch ? 1 : -1);
     }
 }
 
@@ -207,11 +207,12 @@ TEST(Clock, FetchSelectsOnlyAnActingCombatant) {
     for (int acting : {-1, 0, 3}) {
         f.battle.State.Acting_Combatant = acting;
         Fetch(f.context);
+        EXPECT_EQ(f.battle.State.SelectedIndex, -1) << acting;
     }
-    EXPECT_TRUE(f.screen.CallsOf("SelectCombatant").empty());
     f.battle.State.Acting_Combatant = 2;
     Fetch(f.context);
-    EXPECT_EQ(f.screen.calls.back(), "SelectCombatant 1");
+    EXPECT_EQ(f.battle.State.SelectedIndex, 1);
+    EXPECT_EQ(f.screen.refreshes, 4) << "each Fetch shows the battle once";
 }
 
 struct AutosaveFixture : ClockFixture {
@@ -372,15 +373,15 @@ TEST(Clock, ARunningBattleNeverShowsANegativePhase) {
 TEST(Clock, WithoutABattleOnlyEmptiesTheBattleBar) {
     ClockFixture f(-1);
     f.Add("A", 10);
-    f.screen.actionLabel = "A";
-    f.screen.statusLabel = "stunned";
-    f.screen.wsBox = "8";
+    f.battle.State.ActionText = "A";
+    f.battle.State.WsText = "8";
     AdvanceClock(f.context);
     EXPECT_EQ(f.battle.State.Phase, -1);
     EXPECT_EQ(f.battle.State.Acting_Combatant, 0);
-    EXPECT_EQ((std::tuple{f.screen.actionLabel, f.screen.statusLabel, f.screen.wsBox}),
+    EXPECT_EQ((std::tuple{f.battle.State.ActionText, ComputeBattleBarTexts(f.battle).status,
+                          f.battle.State.WsText}),
               (std::tuple{std::string(), std::string(), std::string("0")}));
-    EXPECT_EQ(f.screen.calls, std::vector<std::string>{"UpdateBattleControls"});
+    EXPECT_TRUE(f.screen.calls.empty()) << "the clock only changes the battle; the command shows it";
 }
 
 }  // namespace

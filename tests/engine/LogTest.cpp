@@ -1,3 +1,4 @@
+#include "actions/CommandStates.h"
 #include "engine/Log.h"
 #include "support/Fixture.h"
 
@@ -15,7 +16,7 @@ TEST(Log, EntriesAreFramedWithTheirPhase) {
     AppendLogDetail(f.context, "Orc bled 6 Hp.");
     EXPECT_EQ(f.battle.State.LogText.Text(),
               "\\b 12\\plain\\f2\\fs17 : Fred saved an action.\\par   Orc bled 6 Hp.\\par ");
-    EXPECT_TRUE(f.screen.logMenuEnabled);
+    EXPECT_TRUE(ComputeBattleCommandStates(f.battle).log);
 
     f.battle.State.Phase = -1;
     AppendLog(f.context, "x");

@@ -1,3 +1,4 @@
+#include "actions/CommandStates.h"
 #include "engine/Rows.h"
 #include "support/Fixture.h"
 
@@ -145,9 +146,10 @@ TEST(Rows, ResetBattleEmptiesTablesAndLogButKeepsFilesAndPreferences) {
     f.battle.State.AutosaveFilename = "/tmp/auto.txt";
     f.battle.State.LastFilename = "/tmp/last.txt";
     f.battle.Prefs.AutoSave = false;
-    f.screen.caption = "VESK - fight.txt";
+    f.battle.State.Caption = "VESK - fight.txt";
 
-    ResetBattle(f.context);
+    f.battle.State.SelectedIndex = 0;
+    ResetBattle(f.battle);
 
     EXPECT_EQ(f.battle.CombatantCount, 0);
     EXPECT_EQ(f.battle.EventCount, 0);
@@ -157,13 +159,14 @@ TEST(Rows, ResetBattleEmptiesTablesAndLogButKeepsFilesAndPreferences) {
     EXPECT_EQ(f.battle.State.Next_AutoSave, 0);
     EXPECT_EQ(f.battle.State.Last_Bleeding_Phase, 0);
     EXPECT_EQ(f.battle.State.LogText.Text(), "");
-    EXPECT_FALSE(f.screen.logMenuEnabled);
-    EXPECT_EQ(f.screen.caption, "VESK");
+    EXPECT_FALSE(ComputeBattleCommandStates(f.battle).log);
+    EXPECT_EQ(f.battle.State.Caption, "VESK");
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
     EXPECT_EQ(f.battle.State.AutosaveFilename, "/tmp/auto.txt");
     EXPECT_EQ(f.battle.State.LastFilename, "/tmp/last.txt");
     EXPECT_FALSE(f.battle.Prefs.AutoSave);
-    EXPECT_EQ(f.screen.CallsOf("RefreshCombatantLists").size(), 1u);
+    EXPECT_EQ(f.battle.State.SelectedIndex, -1) << "the editor shows no row that is gone";
+    EXPECT_TRUE(f.screen.calls.empty()) << "the command that resets shows the battle";
 }
 
 TEST(Rows, StartUpStateIsNoBattle) {

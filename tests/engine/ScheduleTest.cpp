@@ -29,7 +29,7 @@ TEST(Schedule, WorkedExampleUsesALostInitiativeAndTheMustParryEntry) {
     EXPECT_EQ(c.BonusPenalty, "-10 3,");
     EXPECT_EQ(c.NextAction, 59);
     EXPECT_EQ(f.dice.Remaining(), 0u);
-    EXPECT_EQ(f.screen.calls, std::vector<std::string>{"ShowCombatant"});
+    EXPECT_TRUE(f.screen.calls.empty()) << "the command that reschedules shows the battle";
 }
 
 TEST(Schedule, CountsDownExactlyOneThingInOrder) {

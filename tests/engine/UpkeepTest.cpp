@@ -29,8 +29,7 @@ TEST(Upkeep, WorkedExampleBleedsClotsAndHealsWithRandomRounding) {
                                                      "  Orc bled 6 Hp, clotted 3 Hp/rnd.\\par   Orc healed " +
                                                      std::to_string(healed) + " Hp.\\par ");
         EXPECT_EQ(f.dice.Remaining(), 0u);
-        EXPECT_TRUE(f.screen.CallsOf("Notice").empty());
-        EXPECT_EQ(f.screen.calls.back(), "ShowCombatant");
+        EXPECT_TRUE(f.screen.calls.empty()) << "no message, and the clock's command shows the battle";
     }
 }
 

@@ -38,9 +38,10 @@ TEST(BattleFileWrite, GuardAndGateGiveTheFiveLinesExactly) {
     SaveBattle(f.context, path);
     EXPECT_EQ(ReadBytes(path), kGuardFile);
     EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
+    // The caption of the save is shown at once; the battle's own caption is shown with the refresh.
     EXPECT_EQ(f.screen.CallsOf("Caption"),
-              (std::vector<std::string>{"Caption: Saving into file '" + path + "'...",
-                                        "Caption: VESK - guard.txt"}));
+              (std::vector<std::string>{"Caption: Saving into file '" + path + "'..."}));
+    EXPECT_EQ(f.battle.State.Caption, "VESK - guard.txt");
     EXPECT_EQ(folder.EntryCount(), 1) << "no temporary file may be left behind";
 }
 
@@ -63,14 +64,14 @@ TEST(BattleFileWrite, AnAutosaveLeavesTheCaptionOnTheBattlesOwnFile) {
     f.battle.State.LastFilename = "C:\\Battles\\keep.txt";
     f.battle.State.HasOwnFile = true;
     SaveBattle(f.context, folder.File("auto.txt"));
-    EXPECT_EQ(f.screen.caption, "VESK - keep.txt");
+    EXPECT_EQ(f.battle.State.Caption, "VESK - keep.txt");
     EXPECT_EQ(ReadBytes(folder.File("auto.txt")).substr(0, 26), "\"KorvaTools - VESK - v1.0\"");
 
     // A battle that has no file of its own keeps the plain caption, even with a name remembered
     // from an earlier battle.
     f.battle.State.HasOwnFile = false;
     SaveBattle(f.context, folder.File("auto.txt"));
-    EXPECT_EQ(f.screen.caption, "VESK");
+    EXPECT_EQ(f.battle.State.Caption, "VESK");
 }
 
 TEST(BattleFileWrite, ReplacingAFileKeepsNoTraceOfTheOldContents) {
@@ -158,7 +159,7 @@ TEST_F(SaveFailures, TheCaptionReturnsToTheOwnFileAfterAFailure) {
     f.battle.State.LastFilename = "/somewhere/own.txt";
     f.battle.State.HasOwnFile = true;
     SaveBattle(f.context, folder.File("missing/x.txt"));
-    EXPECT_EQ(f.screen.caption, "VESK - own.txt");
+    EXPECT_EQ(f.battle.State.Caption, "VESK - own.txt");
 }
 
 TEST(BattleFileWrite, ALinkedFileIsReplacedAndTheLinkKept) {

@@ -219,7 +219,7 @@ TEST_P(SaveFaults, SaveReportsTheStageAndLosesNothing) {
     const Battle before = f.battle;
     EXPECT_TRUE(FinishesUnaided(path_, [&] { SaveCurrent(f.context); })) << "Save blocked on " << path_;
     EXPECT_EQ(f.screen.CallsOf("FileError"), Expected());
-    EXPECT_EQ(f.screen.caption, "VESK - " + FileTitle(path_));
+    EXPECT_EQ(f.battle.State.Caption, "VESK - " + FileTitle(path_));
     ExpectNothingLost(before);
 }
 
@@ -236,10 +236,14 @@ TEST_P(SaveFaults, AFailedAutosaveLetsTheClockFinishItsAdvance) {
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
     EXPECT_EQ(f.battle.State.Next_AutoSave, 20);
     EXPECT_EQ(f.battle.State.AutosaveFilename, path_) << "the next autosave tries the same file again";
-    EXPECT_EQ(f.screen.actionLabel, "Guard");
-    EXPECT_EQ(f.screen.wsBox, "7");
-    EXPECT_EQ(f.screen.CallsOf("UpdateBattleControls").size(), 1u);
-    EXPECT_EQ(f.screen.caption, "VESK - own.txt") << "the caption goes back to the battle's own file";
+    EXPECT_EQ(f.battle.State.ActionText, "Guard");
+    EXPECT_EQ(f.battle.State.WsText, "7");
+    // All the advance asks of the screen: the caption of the save, then the fault.
+    std::vector<std::string> asked = {"Caption: Saving into file '" + path_ + "'..."};
+    const std::vector<std::string> faults = Expected();
+    asked.insert(asked.end(), faults.begin(), faults.end());
+    EXPECT_EQ(f.screen.calls, asked);
+    EXPECT_EQ(f.battle.State.Caption, "VESK - own.txt") << "the caption goes back to the battle's own file";
     ExpectNothingLost(before);
 
     // The next due autosave meets the same fault and reports it again; the clock still moves on.

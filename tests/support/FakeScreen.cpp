@@ -28,34 +28,18 @@ std::vector<std::string> FakeScreen::CallsOf(const std::string& prefix) const {
     return found;
 }
 
-void FakeScreen::UpdateBattleControls() {
-    ++battleControlUpdates;
-    calls.push_back("UpdateBattleControls");
-}
-void FakeScreen::UpdateCombatantControls() {
-    ++combatantControlUpdates;
-    calls.push_back("UpdateCombatantControls");
-}
-void FakeScreen::ShowCombatant() {
-    ++showCombatantCalls;
-    calls.push_back("ShowCombatant");
-}
-void FakeScreen::ClearEditor() {
-    calls.push_back("ClearEditor");
-}
-void FakeScreen::RefreshCombatantLists() {
-    calls.push_back("RefreshCombatantLists");
-}
-void FakeScreen::SelectCombatant(int position) {
-    selected = position;
-    calls.push_back("SelectCombatant " + std::to_string(position));
-}
-void FakeScreen::SetCaption(const std::string& text) {
-    caption = text;
-    calls.push_back("Caption: " + text);
+void FakeScreen::Refresh() {
+    ++refreshes;
+    calls.push_back("Refresh");
 }
 void FakeScreen::FocusTake() {
     calls.push_back("FocusTake");
+}
+void FakeScreen::FocusName() {
+    calls.push_back("FocusName");
+}
+void FakeScreen::ShowCaption(const std::string& caption) {
+    calls.push_back("Caption: " + caption);
 }
 
 void FakeScreen::Notice(const std::string& text, const std::string& title) {

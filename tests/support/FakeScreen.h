@@ -24,38 +24,17 @@ public:
     std::deque<std::optional<std::string>> saveFileAnswers;
     std::deque<std::optional<EffectEntryTexts>> bonusPenaltyAnswers;
 
-    // What the window would show.
+    // Every call in order; what the window would show is the battle's own state.
     std::vector<std::string> calls;
-    std::string caption = "VESK";
-    std::string actionLabel;
-    std::string statusLabel;
-    std::string wsBox = "0";
-    bool logMenuEnabled = false;
-    int selected = -1;
-    int battleControlUpdates = 0;
-    int combatantControlUpdates = 0;
-    int showCombatantCalls = 0;
+    int refreshes = 0;
 
     // The calls whose record starts with prefix ("Notice", "Ask", ...).
     std::vector<std::string> CallsOf(const std::string& prefix) const;
 
-    void UpdateBattleControls() override;
-    void UpdateCombatantControls() override;
-    void ShowCombatant() override;
-    void ClearEditor() override;
-    void RefreshCombatantLists() override;
-    void SelectCombatant(int position) override;
-    int SelectedCombatant() const override { return selected; }
-    void SetCaption(const std::string& text) override;
-    std::string Caption() const override { return caption; }
-    void SetLogMenuEnabled(bool enabled) override { logMenuEnabled = enabled; }
-
-    void SetActionLabel(const std::string& text) override { actionLabel = text; }
-    std::string ActionLabel() const override { return actionLabel; }
-    void SetStatusLabel(const std::string& text) override { statusLabel = text; }
-    std::string WsBox() const override { return wsBox; }
-    void SetWsBox(const std::string& text) override { wsBox = text; }
+    void Refresh() override;
     void FocusTake() override;
+    void FocusName() override;
+    void ShowCaption(const std::string& caption) override;
 
     void Notice(const std::string& text, const std::string& title) override;
     void RuleBroken(const std::string& text, const std::string& title) override;

@@ -2,6 +2,7 @@
 #include "actions/AttackForm.h"
 #include "actions/Damage.h"
 #include "actions/DamageForm.h"
+#include "actions/ListOps.h"
 #include "engine/Battle.h"
 #include "support/Fixture.h"
 #include "ui/AttackDialog.h"
@@ -61,7 +62,7 @@ struct CombatFixture {
         battle.combatant(1).Parry = 20;
         battle.combatant(2).AT = 13;
         battle.combatant(2).DB = 15;
-        screen.wsBox = "8";
+        battle.State.WsText = "8";
     }
 };
 
@@ -181,7 +182,7 @@ private slots:
         form.MarkForOpening();
         QVERIFY(f.screen.AttackDialog(form));
         SetBeepHandler({});
-        QCOMPARE(QString::fromStdString(f.screen.wsBox), QStringLiteral("12"));
+        QCOMPARE(QString::fromStdString(f.battle.State.WsText), QStringLiteral("12"));
         QCOMPARE(int(f.battle.combatant(1).Parry), 20);
         QCOMPARE(int(f.battle.combatant(1).ParryAt), 3);
     }
@@ -265,9 +266,8 @@ private slots:
         battle.Prefs.AutoFetch = false;
         battle.State.Phase = 10;
         battle.State.Acting_Combatant = 1;
-        window.screen().RefreshCombatantLists();
-        window.screen().SelectCombatant(2);
-        window.screen().SetWsBox("6");
+        window.battle().State.WsText = "6";
+        window.Run(SelectCombatant, 2);
 
         dice.Add({50, 41});
         AnswerAndClose([&](QWidget* dialog) {
@@ -299,7 +299,7 @@ private slots:
         });
         DamageFromMainWindow(window.context());
         QCOMPARE(QString::fromStdString(battle.combatant(1).MustParry), QStringLiteral("0 2,"));
-        QCOMPARE(window.screen().SelectedCombatant(), 2);
+        QCOMPARE(window.battle().State.SelectedIndex, 2);
     }
 };
 

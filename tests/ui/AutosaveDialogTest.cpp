@@ -1,5 +1,5 @@
+#include "actions/RefreshFetch.h"
 #include "engine/Battle.h"
-#include "engine/Clock.h"
 #include "storage/BattleFile.h"
 #include "ui/MainWindow.h"
 #include "ui/support/ModalHelper.h"
@@ -53,7 +53,7 @@ private slots:
 
         QString title;
         ChooseInNextFileDialog(path, title);
-        AdvanceClock(window.context());
+        window.Run(Refresh);
         QCOMPARE(title, QString("Select Auto-Save Location"));
         QCOMPARE(battle.State.Phase, 12);
         QCOMPARE(QString::fromStdString(battle.State.AutosaveFilename), path);
@@ -70,7 +70,7 @@ private slots:
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         });
         battle.combatant(1).NextAction = 25;
-        AdvanceClock(window.context());
+        window.Run(Refresh);
         QVERIFY(!asked);
         QCOMPARE(battle.State.Phase, 25);
         QCOMPARE(battle.State.Next_AutoSave, 30);

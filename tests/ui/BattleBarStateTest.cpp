@@ -1,5 +1,6 @@
+#include "actions/ListOps.h"
+#include "actions/RefreshFetch.h"
 #include "engine/Battle.h"
-#include "engine/Clock.h"
 #include "support/ScriptedDice.h"
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
@@ -46,9 +47,8 @@ private:
         B().combatant(2).CurHp = 3;
         B().combatant(2).Bleed = 5;
         B().State.Phase = 40;
-        window_->editor().RefreshCombatantLists();
-        window_->editor().SelectCombatant(0);
-        AdvanceClock(window_->context());
+        window_->Run(SelectCombatant, 0);
+        window_->Run(Refresh);
         QCOMPARE(B().State.Acting_Combatant, 1);
         QVERIFY(Bar().cmdAttack->isEnabled() && Bar().cmdSaveAction->isEnabled() &&
                 Bar().cmdMove->isEnabled());
@@ -80,6 +80,7 @@ private slots:
         QTest::mouseClick(window_->editor().cmdDamage, Qt::LeftButton);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
         QCOMPARE(B().combatant(1).Stuns, std::int16_t{1});
+        QCOMPARE(window_->editor().txtStuns->text(), QString("1"));  // the editor shows the damage
         QCOMPARE(Bar().lblStatus->text(), QString("stunned"));
         QVERIFY(!Bar().cmdAttack->isEnabled());
         QVERIFY(!Bar().cmdSaveAction->isEnabled());
@@ -88,11 +89,12 @@ private slots:
     }
 
     // Take moves the clock to the upkeep at 50, where Fred bleeds out: while the message is up
-    // the bar already shows the upkeep, not Grûk's action at 45.
+    // the bar already shows the upkeep, not Grûk's action at 45, and the editor Fred's hits.
     void theUpkeepsMessagesShowTheUpkeepInTheBar() {
         RunningBattle();
+        window_->Run(SelectCombatant, 1);
         struct Seen {
-            QString text, phase, action;
+            QString text, phase, action, hits;
             bool upkeep = false, take = false, move = false, pushback = false, nothing = false;
         } seen;
         AnswerNextModal([&](QWidget* modal) {
@@ -105,6 +107,7 @@ private slots:
             seen.move = Bar().cmdMove->isEnabled();
             seen.pushback = Bar().cmdPushback->isEnabled();
             seen.nothing = Bar().cmdNothing->isEnabled();
+            seen.hits = window_->editor().txtCurHp->text();
             modal->close();
         });
         QTest::mouseClick(Bar().cmdTake, Qt::LeftButton);
@@ -113,6 +116,7 @@ private slots:
         QCOMPARE(seen.action, QString("Upkeep Phase"));
         QVERIFY(seen.upkeep);
         QVERIFY(seen.take);
+        QCOMPARE(seen.hits, QString("-2"));
         QVERIFY(!seen.move && !seen.pushback && !seen.nothing);
     }
 

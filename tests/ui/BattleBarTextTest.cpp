@@ -1,5 +1,5 @@
+#include "actions/RefreshFetch.h"
 #include "engine/Battle.h"
-#include "engine/Clock.h"
 #include "ui/BattleBar.h"
 #include "ui/MainWindow.h"
 #include "ui/support/ModalHelper.h"
@@ -39,7 +39,7 @@ private slots:
                 battle.event(1) = BattleEvent{5, k.text};
             }
             battle.State.Phase = 0;
-            AdvanceClock(window.context());
+            window.Run(Refresh);
             const QLabel& action = *window.battleBar().lblAction;
             QCOMPARE(action.text(), QString(k.text));
             QCOMPARE(action.textFormat(), Qt::PlainText);
@@ -70,7 +70,7 @@ private slots:
         });
         battle.State.Phase = 99;
         battle.State.Last_Bleeding_Phase = 50;
-        AdvanceClock(window.context());  // the upkeep at 100 knocks Bob out
+        window.Run(Refresh);  // the upkeep at 100 knocks Bob out
         QCOMPARE(text, QString("Bob <big> Orc is now unconscious."));
         QCOMPARE(format, Qt::PlainText);
     }

@@ -613,7 +613,7 @@ private slots:
             battle.combatant(row).MV = 50;
             battle.combatant(row).NextAction = static_cast<std::int16_t>(10 * row);
         }
-        window.screen().RefreshCombatantLists();
+        window.screen().Refresh();
         battle.State.Phase = 10;
         battle.State.Acting_Combatant = 1;
 

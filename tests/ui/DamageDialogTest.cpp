@@ -57,7 +57,7 @@ private slots:
         DamageFixture f;
         f.battle.State.Phase = 3;
         f.battle.State.Acting_Combatant = 1;
-        f.screen.selected = 1;
+        f.battle.State.SelectedIndex = 1;
         AnswerAndClose([&](QWidget* dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("frmDamage"));
             auto* against = Find<QComboBox>(dialog, "cmbCombatants");
@@ -93,7 +93,7 @@ private slots:
 
     void KeyFiltersGuardEveryBox() {
         DamageFixture f;
-        f.screen.selected = 0;
+        f.battle.State.SelectedIndex = 0;
         int beeps = 0;
         SetBeepHandler([&beeps] { ++beeps; });
         AnswerAndClose([&](QWidget* dialog) {
@@ -115,7 +115,7 @@ private slots:
     void NobodyActingGreysTheAttackerRow() {
         DamageFixture f;
         f.battle.State.Acting_Combatant = 0;
-        f.screen.selected = 0;
+        f.battle.State.SelectedIndex = 0;
         AnswerAndClose([&](QWidget* dialog) {
             for (const char* name : {"txtAttackerRounds", "txtAttackerAmount"}) {
                 auto* box = Find<QLineEdit>(dialog, name);
@@ -141,7 +141,7 @@ private slots:
 
     void OkWithoutATargetIsRefusedAndEveryShowingStartsEmpty() {
         DamageFixture f;
-        f.screen.selected = -1;
+        f.battle.State.SelectedIndex = -1;
         AnswerAndClose([&](QWidget* dialog) {
             QCOMPARE(Find<QComboBox>(dialog, "cmbCombatants")->currentIndex(), -1);
             QTest::keyClicks(Find<QLineEdit>(dialog, "txtHits"), "7");
@@ -156,7 +156,7 @@ private slots:
         DamageFromMainWindow(f.context);
         QCOMPARE(int(f.battle.combatant(2).CurHp), 23);
 
-        f.screen.selected = 0;
+        f.battle.State.SelectedIndex = 0;
         AnswerAndClose([&](QWidget* dialog) {
             for (const char* name : kBoxes) QVERIFY2(Find<QLineEdit>(dialog, name)->text().isEmpty(), name);
             QTest::keyClicks(Find<QLineEdit>(dialog, "txtHits"), "9");

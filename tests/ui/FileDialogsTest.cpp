@@ -223,7 +223,7 @@ private slots:
         battle.combatant(1).CurHp = battle.combatant(1).OptHp = 20;
         battle.EventCount = 1;
         battle.event(1) = BattleEvent{12, "Gate opens"};
-        saving.UpdateCombatantControls();
+        saving.ShowBattle();
         SeenDialog saveSeen;
         AnswerFileDialog(saveSeen, path);
         saving.menus().mnuSaveAs->trigger();

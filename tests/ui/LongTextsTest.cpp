@@ -1,6 +1,6 @@
+#include "actions/RefreshFetch.h"
 #include "actions/TakeSaveNothing.h"
 #include "engine/Battle.h"
-#include "engine/Clock.h"
 #include "ui/AttackDialog.h"
 #include "ui/BattleBar.h"
 #include "ui/BonusPenaltyDialog.h"
@@ -115,7 +115,7 @@ private slots:
         battle.EventCount = 1;
         battle.event(1) = BattleEvent{5, text};
         battle.State.Phase = 0;
-        AdvanceClock(window.context());
+        window.Run(Refresh);
 
         QApplication::processEvents();
         if (const QString dir = qEnvironmentVariable("VESK_SCREENSHOT_DIR"); !dir.isEmpty())
@@ -138,13 +138,13 @@ private slots:
 
         // A text that fits is shown as it is and has no tooltip to add.
         battle.event(1).Description = "Gate opens";
-        AdvanceClock(window.context());
+        window.Run(Refresh);
         QCOMPARE(label->ShownText(), QStringLiteral("Gate opens"));
         QApplication::sendEvent(label, &hover);
         QVERIFY(!QToolTip::isVisible());
 
         battle.event(1).Description = text;
-        AdvanceClock(window.context());
+        window.Run(Refresh);
         Take(window.context());
         QVERIFY(battle.State.LogText.Text().find(text + ".") != std::string::npos);
     }

@@ -203,7 +203,7 @@ private slots:
             actor.Stuns = static_cast<std::int16_t>(c.stuns);
             actor.MustParry = c.mustParry;
             actor.Saves = static_cast<std::int16_t>(c.saves);
-            W().screen().UpdateBattleControls();
+            W().screen().Refresh();
             const std::pair<QPushButton*, QAction*> twins[] = {
                 {Bar().cmdAttack, M().mnuAttack},   {Bar().cmdSaveAction, M().mnuSaveAction},
                 {Bar().cmdMove, M().mnuMove},       {Bar().cmdPushback, M().mnuPushback},
@@ -232,10 +232,16 @@ private slots:
         QVERIFY(W().centralWidget()->width() <= W().width());
 
         // Ending the battle: everything but Begin goes off and the bar is emptied.
-        Bar().lblAction->setText("Orc");
-        Bar().lblStatus->setText("stunned");
+        B().State.Phase = 12;
+        B().State.Acting_Combatant = 1;
+        B().State.ActionText = "Orc";
+        B().combatant(1).CurHp = 10;
+        B().combatant(1).Stuns = 1;
+        W().screen().Refresh();
+        QCOMPARE(Bar().lblAction->text(), QString("Orc"));
+        QCOMPARE(Bar().lblStatus->text(), QString("stunned"));
         B().State.Phase = -1;
-        W().screen().UpdateBattleControls();
+        W().screen().Refresh();
         QCOMPARE(Bar().cmdBeginEnd->text(), QString("Begin"));
         QCOMPARE(M().mnuBeginEnd->text(), QString("Begin &Battle"));
         QVERIFY(Bar().cmdBeginEnd->isEnabled());
@@ -273,7 +279,7 @@ private slots:
         c.MustParry = "0 1,";
         c.Notes = "line one\nline two";
         const Combatant before = c;
-        E().SelectCombatant(0);
+        W().Run(SelectCombatant, 0);
         QCOMPARE(B().combatant(1), before);
         QCOMPARE(E().txtPenalty->text(), QString("+5"));
         QCOMPARE(E().cmbAT->currentIndex(), -1);
@@ -288,7 +294,7 @@ private slots:
         AddCombatants(2);
         B().combatant(1).CurHp = 20;
         B().combatant(1).OptHp = 20;
-        E().SelectCombatant(0);
+        W().Run(SelectCombatant, 0);
         QCOMPARE(E().lblCombStatus->text(), QString());
         E().txtStuns->clear();
         QTest::keyClicks(E().txtStuns, "3");
@@ -307,7 +313,7 @@ private slots:
         QCOMPARE(B().combatant(1).MV, std::int16_t{32767});
         // Editing the stuns does not refresh the status label; the next show does.
         QCOMPARE(E().lblCombStatus->text(), QString());
-        E().SelectCombatant(0);
+        W().Run(SelectCombatant, 0);
         QCOMPARE(E().lblCombStatus->text(), QString("stunned"));
         QCOMPARE(B().combatant(2).Stuns, std::int16_t{0});
         QCOMPARE(B().combatant(2).Notes, std::string());
@@ -335,7 +341,7 @@ private slots:
         AddCombatants(1);
         B().combatant(1).CurHp = 20;
         B().combatant(1).OptHp = 20;
-        E().SelectCombatant(0);
+        W().Run(SelectCombatant, 0);
         E().txtOptHp->setFocus(Qt::TabFocusReason);
         E().txtOptHp->selectAll();
         QTest::keyClicks(E().txtOptHp, "3");
@@ -359,7 +365,7 @@ private slots:
     // on empty space in the list, or a Ctrl+click on the highlighted name, does not take it away.
     void theListAlwaysShowsWhoIsInTheEditor() {
         AddCombatants(2);
-        E().SelectCombatant(0);
+        W().Run(SelectCombatant, 0);
         E().txtName->selectAll();
         test::TypeKeys(*E().txtName, "Grûk");
         QListWidget& list = *E().lisCombatants;
@@ -388,9 +394,44 @@ private slots:
         QVERIFY(highlighted);
     }
 
+    // Choosing in the list is a command: the battle's selection moves, and the editor follows it.
+    void aClickInTheListSelectsForTheBattle() {
+        AddCombatants(2);
+        B().combatant(2).Name = "Troll";
+        B().combatant(2).CurHp = 14;
+        QListWidget& list = *E().lisCombatants;
+        W().screen().Refresh();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+        QCOMPARE(B().State.SelectedIndex, std::int16_t{1});
+        QCOMPARE(E().txtName->text(), QString("Troll"));
+        QCOMPARE(E().txtCurHp->text(), QString("14"));
+        QTest::keyClick(&list, Qt::Key_Up);
+        QCOMPARE(B().State.SelectedIndex, std::int16_t{0});
+        QCOMPARE(E().txtName->text(), QString("Unnamed Combatant"));
+    }
+
+    // A refresh writes a box only when the value it shows is not the record's: what the game
+    // master is typing stays as typed, a value a command changed is shown.
+    void aRefreshKeepsWhatIsBeingTypedAndShowsWhatChanged() {
+        AddCombatants(2);
+        W().Run(SelectCombatant, 0);
+        test::TypeInto(*E().txtStuns, "007");
+        test::TypeInto(*E().txtBleed, "-");
+        QCOMPARE(B().combatant(1).Stuns, std::int16_t{7});
+        B().combatant(1).CurHp = 9;
+        B().combatant(2).CurHp = 4;
+        W().screen().Refresh();
+        QCOMPARE(E().txtStuns->text(), QString("007"));
+        QCOMPARE(E().txtBleed->text(), QString("-"));
+        QCOMPARE(E().txtCurHp->text(), QString("9"));
+        W().Run(SelectCombatant, 1);
+        QCOMPARE(E().txtStuns->text(), QString("0"));
+        QCOMPARE(E().txtCurHp->text(), QString("4"));
+    }
+
     void renamingRenamesBothLists() {
         AddCombatants(2);
-        E().SelectCombatant(1);
+        W().Run(SelectCombatant, 1);
         E().txtName->setText("Troll");
         QCOMPARE(ListNames(), QStringList({"Unnamed Combatant", "Troll"}));
         QCOMPARE(ParryNames(), QStringList({"(none)", "Unnamed Combatant", "Troll"}));
@@ -435,7 +476,7 @@ private slots:
         QCOMPARE(E().lisCombatants->currentRow(), 2);
         QCOMPARE(E().txtName->text(), QString("Orc 4"));
 
-        E().SelectCombatant(1);
+        W().Run(SelectCombatant, 1);
         QString question;
         test::AnswerNextMessageBox("&No", &question);
         M().mnuDelete->trigger();
@@ -476,18 +517,18 @@ private slots:
         B().combatant(1).Name = "A";
         B().combatant(2).Name = "B";
         B().State.Phase = 0;
-        W().screen().UpdateBattleControls();
-        E().SelectCombatant(0);
+        W().screen().Refresh();
+        W().Run(SelectCombatant, 0);
         Bar().cmdRefresh->click();
         QCOMPARE(B().State.Phase, 5);
         QCOMPARE(Bar().lblAction->text(), QString("B"));
         QCOMPARE(E().lisCombatants->currentRow(), 1);  // auto-fetch brought the actor in
         QVERIFY(Bar().cmdFetch->isEnabled());
 
-        E().SelectCombatant(0);
+        W().Run(SelectCombatant, 0);
         M().mnuFetch->trigger();
         QCOMPARE(E().lisCombatants->currentRow(), 1);
-        E().SelectCombatant(0);
+        W().Run(SelectCombatant, 0);
         Bar().cmdFetch->click();
         QCOMPARE(E().lisCombatants->currentRow(), 1);
 
@@ -499,7 +540,7 @@ private slots:
 
     void nameAndRateChecksKeepTheEditorOnTheCombatant() {
         AddCombatants(2);
-        E().SelectCombatant(1);
+        W().Run(SelectCombatant, 1);
         E().txtName->setText("Unnamed Combatant");
         QString seen;
         test::AnswerNextMessageBox("OK", &seen);
@@ -524,7 +565,7 @@ private slots:
         AddCombatants(2);
         W().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        E().SelectCombatant(0);
+        W().Run(SelectCombatant, 0);
         E().txtClot->setFocus();
         QVERIFY(test::HoldsFocus(*E().txtClot));
         E().txtClot->setText("101");
@@ -655,10 +696,10 @@ private slots:
         c.NextAction = 9999;
         c.MustParry = "-100 12,";
         c.BonusPenalty = "-100 99,25 1,";
-        E().SelectCombatant(0);
+        W().Run(SelectCombatant, 0);
         B().State.Phase = 1250;
         B().State.Acting_Combatant = 1;
-        W().screen().UpdateBattleControls();
+        W().screen().Refresh();
         E().lblCombStatus->setText("action is at -100");
         QApplication::processEvents();
         const QString dir = qEnvironmentVariable("VESK_SCREENSHOT_DIR");
@@ -700,7 +741,7 @@ private slots:
         }
         B().State.Phase = 5;
         B().Prefs.AutoSave = false;
-        W().screen().UpdateBattleControls();
+        W().screen().Refresh();
         W().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         struct Case {
@@ -741,7 +782,9 @@ private slots:
 
     void battleNewZapsAfterConfirmation() {
         AddCombatants(2);
-        W().setWindowTitle("VESK - battle");
+        B().State.Caption = "VESK - battle";
+        W().screen().Refresh();
+        QCOMPARE(W().windowTitle(), QString("VESK - battle"));
         test::AnswerNextMessageBox("&Yes");
         M().mnuNew->trigger();
         QCOMPARE(B().CombatantCount, std::int16_t{0});

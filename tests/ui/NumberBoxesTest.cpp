@@ -1,5 +1,6 @@
+#include "actions/ListOps.h"
+#include "actions/RefreshFetch.h"
 #include "engine/Battle.h"
-#include "engine/Clock.h"
 #include "engine/Numbers.h"
 #include "engine/Text.h"
 #include "support/ScriptedDice.h"
@@ -191,7 +192,7 @@ private:
         B().State.Last_Bleeding_Phase = 0;
         C(1).NextAction = 0;
         C(2).NextAction = 5;
-        AdvanceClock(W().context());
+        W().Run(Refresh);
         QCOMPARE(B().State.Acting_Combatant, std::int16_t{1});
     }
 
@@ -220,8 +221,7 @@ private slots:
             C(row).CurHp = C(row).OptHp = 20;
             C(row).AT = 1;
         }
-        window_->editor().RefreshCombatantLists();
-        window_->editor().SelectCombatant(0);
+        window_->Run(SelectCombatant, 0);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         window_->activateWindow();
@@ -276,8 +276,8 @@ private slots:
         CheckOutcome(box, kind, input, C(1).*fields.at(box));
         QVERIFY2(C(2) == other, "another combatant changed");
         // Showing the record again gives the stored number, whatever the box held.
-        window_->editor().SelectCombatant(1);
-        window_->editor().SelectCombatant(0);
+        window_->Run(SelectCombatant, 1);
+        window_->Run(SelectCombatant, 0);
         const QString shown = In<QLineEdit>(&W(), box)->text();
         QCOMPARE(ReadInt16(shown.toStdString()), C(1).*fields.at(box));
     }
@@ -579,7 +579,7 @@ private slots:
                                     {"txtAttackerRounds", "txtAttackerAmount", "5"},
                                     {"txtAttackerAmount", "txtAttackerRounds", "2"}};
         StartBattle();
-        window_->editor().SelectCombatant(1);  // the Elf is hurt; the Orc, acting, attacks
+        window_->Run(SelectCombatant, 1);  // the Elf is hurt; the Orc, acting, attacks
         int beeps = 0;
         Drive(
             "frmDamage",

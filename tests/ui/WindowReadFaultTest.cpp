@@ -1,3 +1,4 @@
+#include "actions/ListOps.h"
 #include "engine/Battle.h"
 #include "storage/BattleFile.h"
 #include "support/Fifo.h"
@@ -117,10 +118,9 @@ private slots:
         }
         B().State.LastFilename = folder_.filePath("own.txt").toStdString();
         B().State.LogText.Replace("\\b 0\\plain\\f2\\fs17 : Battle begun!\\par ");
-        window_->editor().RefreshCombatantLists();
-        window_->editor().SelectCombatant(0);
-        window_->UpdateCombatantControls();
-        window_->setWindowTitle("VESK - own.txt");
+        B().State.HasOwnFile = true;
+        B().State.Caption = "VESK - own.txt";
+        window_->Run(SelectCombatant, 0);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }

@@ -1,5 +1,6 @@
+#include "actions/ListOps.h"
+#include "actions/RefreshFetch.h"
 #include "engine/Battle.h"
-#include "engine/Clock.h"
 #include "storage/BattleFile.h"
 #include "support/Fifo.h"
 #include "support/ScriptedDice.h"
@@ -84,8 +85,7 @@ private slots:
             B().combatant(row).CurHp = B().combatant(row).OptHp = 20;
             B().combatant(row).AT = 1;
         }
-        window_->editor().RefreshCombatantLists();
-        window_->editor().SelectCombatant(0);
+        window_->Run(SelectCombatant, 0);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -100,7 +100,7 @@ private slots:
         for (const QString& path : {missing, locked, QString::fromStdString(fifo.path())}) {
             B().State.LastFilename = path.toStdString();
             B().State.HasOwnFile = true;
-            window_->UpdateBattleControls();
+            window_->ShowBattle();
             const std::string before = BattleFileText(B());
             SeenBox seen;
             AnswerFileError(seen);
@@ -141,7 +141,7 @@ private slots:
         B().State.Next_AutoSave = 10;
         B().combatant(1).NextAction = 0;
         B().combatant(2).NextAction = 15;
-        AdvanceClock(window_->context());
+        window_->Run(Refresh);
         QCOMPARE(B().State.Acting_Combatant, std::int16_t{1});
         const Combatant elf = B().combatant(2);
 

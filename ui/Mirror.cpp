@@ -1,0 +1,48 @@
+#include "ui/Mirror.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace vesk {
+
+void ShowText(QLabel& label, const QString& text) {
+    if (label.text() != text) label.setText(text);
+}
+
+void ShowText(QLineEdit& box, const QString& text) {
+    if (box.text() != text) box.setText(text);
+}
+
+void ShowText(QPlainTextEdit& box, const QString& text) {
+    if (box.toPlainText() != text) box.setPlainText(text);
+}
+
+void ShowLines(QListWidget& list, const std::vector<std::string>& lines) {
+    if (list.count() != static_cast<int>(lines.size())) {
+        list.clear();
+        for (const std::string& line : lines) list.addItem(Q(line));
+        return;
+    }
+    for (int i = 0; i < list.count(); ++i) {
+        const QString text = Q(lines[static_cast<std::size_t>(i)]);
+        if (list.item(i)->text() != text) list.item(i)->setText(text);
+    }
+}
+
+void ShowItems(QComboBox& combo, const QStringList& items) {
+    QStringList shown;
+    for (int i = 0; i < combo.count(); ++i) shown << combo.itemText(i);
+    if (shown == items) return;
+    combo.clear();
+    combo.addItems(items);
+}
+
+void ShowChoice(QComboBox& combo, int index) {
+    const int shown = index >= 0 && index < combo.count() ? index : -1;
+    if (combo.currentIndex() != shown) combo.setCurrentIndex(shown);
+}
+
+}  // namespace vesk
