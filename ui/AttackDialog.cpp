@@ -1,6 +1,7 @@
 #include "ui/AttackDialog.h"
 
 #include "ui/DialogSupport.h"
+#include "ui/Mirror.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,10 +21,6 @@ namespace vesk {
 
 namespace {
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QLabel* ValueLabel(QWidget* parent, const char* name, bool emphasised) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -35,11 +32,6 @@ QLabel* ValueLabel(QWidget* parent, const char* name, bool emphasised) {
         label->setStyleSheet(QStringLiteral("QLabel { color: blue; font-weight: bold; }"));
     }
     return label;
-}
-
-void SetTextKeepingCaret(QLineEdit& box, const std::string& text) {
-    const QString wanted = Q(text);
-    if (box.text() != wanted) box.setText(wanted);
 }
 
 // The attack's number boxes are at most their designed width, but never so narrow that a number
@@ -356,23 +348,16 @@ void AttackDialog::OnTicked(AttackTerm term, bool ticked) {
 void AttackDialog::Mirror() {
     if (form_ == nullptr) return;
     const AttackForm& form = *form_;
-    mirroring_ = true;
+    const auto hold = mirroring_.Raise();
     QStringList names;
     for (const std::string& name : form.Names()) names << Q(name);
-    for (QComboBox* chooser : {cmbAttacker_, cmbDefender_}) {
-        QStringList shown;
-        for (int i = 0; i < chooser->count(); ++i) shown << chooser->itemText(i);
-        if (shown != names) {
-            chooser->clear();
-            chooser->addItems(names);
-        }
-    }
+    for (QComboBox* chooser : {cmbAttacker_, cmbDefender_}) ShowItems(*chooser, names);
     cmbAttacker_->setCurrentIndex(form.AttackerPosition());
     cmbDefender_->setCurrentIndex(form.DefenderPosition());
     lblAStatus_->setText(Q(form.AttackerStatus()));
     lblDStatus_->setText(Q(form.DefenderStatus()));
     lblAttacks_->setText(Q(form.AttacksText()));
-    SetTextKeepingCaret(*txtARoll_, form.RollText());
+    ShowText(*txtARoll_, Q(form.RollText()));
 
     for (int i = 0; i < kAttackTermCount; ++i) {
         const auto term = static_cast<AttackTerm>(i);
@@ -381,7 +366,7 @@ void AttackDialog::Mirror() {
         const bool fixed = term == AttackTerm::Stunned || term == AttackTerm::Surprise;
         row.box->setEnabled(!fixed && form.Enabled(term));
         if (auto* edit = qobject_cast<QLineEdit*>(row.box)) {
-            SetTextKeepingCaret(*edit, form.Text(term));
+            ShowText(*edit, Q(form.Text(term)));
         } else if (auto* combo = qobject_cast<QComboBox*>(row.box)) {
             if (term == AttackTerm::Position)
                 combo->setCurrentIndex(form.PositionIndex());
@@ -391,8 +376,7 @@ void AttackDialog::Mirror() {
     }
     lblTotalRoll_->setText(Q(form.TotalText()));
     lblAT_->setText(Q(form.ArmourText()));
-    SetTextKeepingCaret(*txtWS_, form.WsText());
-    mirroring_ = false;
+    ShowText(*txtWS_, Q(form.WsText()));
 }
 
 }  // namespace vesk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actions/AttackForm.h"
+#include "ui/Mirror.h"
 
 #include <QDialog>
 #include <array>
@@ -42,7 +43,7 @@ private:
     void OnTicked(AttackTerm term, bool ticked);
 
     AttackForm* form_ = nullptr;
-    bool mirroring_ = false;
+    MirrorGuard mirroring_;
     std::array<TermRow, kAttackTermCount> rows_{};
     QComboBox* cmbAttacker_ = nullptr;
     QComboBox* cmbDefender_ = nullptr;

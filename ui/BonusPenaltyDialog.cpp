@@ -1,8 +1,8 @@
 #include "ui/BonusPenaltyDialog.h"
 
 #include "engine/Screen.h"
-
 #include "ui/DialogSupport.h"
+#include "ui/Mirror.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,41 +13,48 @@
 
 namespace vesk {
 
-EffectEntryDialog::EffectEntryDialog(QWidget* parent) : QDialog(parent) {
+namespace {
+
+QLabel* Caption(QWidget* parent, const char* name, const char* text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* NumberBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    FitNumberBox(*box, 855);
+    UseSelectAllOnFocus(*box);
+    return box;
+}
+
+}  // namespace
+
+BonusPenaltyDialog::BonusPenaltyDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("frmBonusPenalty");
     PrepareDialog(*this);
 
-    lblBonusPenalty = new QLabel("Bonus/Penalty", this);
-    lblBonusPenalty->setObjectName("lblBonusPenalty");
-    lblBonusPenalty->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtBonusPenalty = new QLineEdit(this);
-    txtBonusPenalty->setObjectName("txtBonusPenalty");
-    FitNumberBox(*txtBonusPenalty, 855);
-    UseSignedFilter(*txtBonusPenalty);
-    UseSelectAllOnFocus(*txtBonusPenalty);
-    lblNumRounds = new QLabel("Number of Rounds", this);
-    lblNumRounds->setObjectName("lblNumRounds");
-    lblNumRounds->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtNumRounds = new QLineEdit(this);
-    txtNumRounds->setObjectName("txtNumRounds");
-    FitNumberBox(*txtNumRounds, 855);
-    UseDigitFilter(*txtNumRounds);
-    UseSelectAllOnFocus(*txtNumRounds);
+    txtBonusPenalty_ = NumberBox(this, "txtBonusPenalty");
+    UseSignedFilter(*txtBonusPenalty_);
+    txtNumRounds_ = NumberBox(this, "txtNumRounds");
+    UseDigitFilter(*txtNumRounds_);
 
-    cmdOK = new QPushButton("OK", this);
+    auto* cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
+    auto* cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
     for (QPushButton* button : {cmdOK, cmdCancel}) button->setMinimumWidth(Twips(*button, 1095));
-    connect(cmdOK, &QPushButton::clicked, this, &EffectEntryDialog::OnOK);
+    connect(cmdOK, &QPushButton::clicked, this, &BonusPenaltyDialog::OnOK);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(lblBonusPenalty, 0, 0);
-    grid->addWidget(txtBonusPenalty, 0, 1);
-    grid->addWidget(lblNumRounds, 1, 0);
-    grid->addWidget(txtNumRounds, 1, 1);
+    grid->addWidget(Caption(this, "lblBonusPenalty", "Bonus/Penalty"), 0, 0);
+    grid->addWidget(txtBonusPenalty_, 0, 1);
+    grid->addWidget(Caption(this, "lblNumRounds", "Number of Rounds"), 1, 0);
+    grid->addWidget(txtNumRounds_, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdOK);
     buttons->addStretch();
@@ -55,26 +62,26 @@ EffectEntryDialog::EffectEntryDialog(QWidget* parent) : QDialog(parent) {
     grid->addLayout(buttons, 2, 0, 1, 2);
 }
 
-void EffectEntryDialog::SetTexts(const EffectEntryTexts& texts) {
-    txtBonusPenalty->setText(QString::fromStdString(texts.amount));
-    txtNumRounds->setText(QString::fromStdString(texts.rounds));
+std::optional<EffectEntryTexts> BonusPenaltyDialog::Run(const std::string& caption,
+                                                        const EffectEntryTexts& start) {
+    setWindowTitle(Q(caption));
+    txtBonusPenalty_->setText(Q(start.amount));
+    txtNumRounds_->setText(Q(start.rounds));
+    if (!ExecDialog(*this)) return std::nullopt;
+    return EffectEntryTexts{txtBonusPenalty_->text().toStdString(), txtNumRounds_->text().toStdString()};
 }
 
-EffectEntryTexts EffectEntryDialog::Texts() const {
-    return {txtBonusPenalty->text().toStdString(), txtNumRounds->text().toStdString()};
-}
-
-void EffectEntryDialog::showEvent(QShowEvent* event) {
+void BonusPenaltyDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    txtBonusPenalty->setFocus();
+    txtBonusPenalty_->setFocus();
 }
 
-void EffectEntryDialog::OnOK() {
-    if (!txtBonusPenalty->text().isEmpty() && !txtNumRounds->text().isEmpty()) {
+void BonusPenaltyDialog::OnOK() {
+    if (!txtBonusPenalty_->text().isEmpty() && !txtNumRounds_->text().isEmpty()) {
         accept();
         return;
     }
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(kTitle),
+    QMessageBox box(QMessageBox::Warning, Q(kTitle),
                     "You must enter both a bonus/penalty and a number of rounds.", QMessageBox::Ok, this);
     box.exec();
 }

@@ -3,35 +3,32 @@
 #include "actions/Dialogs.h"
 
 #include <QDialog>
+#include <optional>
+#include <string>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace vesk {
 
 // frmBonusPenalty: one entry of an effect list, an amount and a number of rounds. OK insists on
 // both texts; Cancel (or Esc) leaves everything as it was.
-class EffectEntryDialog : public QDialog {
+class BonusPenaltyDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit EffectEntryDialog(QWidget* parent = nullptr);
+    explicit BonusPenaltyDialog(QWidget* parent = nullptr);
 
-    void SetTexts(const EffectEntryTexts& texts);
-    EffectEntryTexts Texts() const;
-
-    QLabel* lblBonusPenalty = nullptr;
-    QLineEdit* txtBonusPenalty = nullptr;
-    QLabel* lblNumRounds = nullptr;
-    QLineEdit* txtNumRounds = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    // Shows the dialog modally with the caption, starting from `start`; the texts left by OK,
+    // std::nullopt on Cancel.
+    std::optional<EffectEntryTexts> Run(const std::string& caption, const EffectEntryTexts& start);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void OnOK();
+
+    QLineEdit* txtBonusPenalty_ = nullptr;
+    QLineEdit* txtNumRounds_ = nullptr;
 };
 
 }  // namespace vesk

@@ -1,6 +1,7 @@
 #include "ui/DamageDialog.h"
 
 #include "ui/DialogSupport.h"
+#include "ui/Mirror.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -143,13 +144,14 @@ void DamageDialog::reject() {
 }
 
 void DamageDialog::Mirror() {
-    mirroring_ = true;
-    cmbCombatants_->clear();
-    for (const std::string& name : form_->Names()) cmbCombatants_->addItem(QString::fromStdString(name));
+    const auto hold = mirroring_.Raise();
+    QStringList names;
+    for (const std::string& name : form_->Names()) names << Q(name);
+    ShowItems(*cmbCombatants_, names);
     cmbCombatants_->setCurrentIndex(form_->TargetPosition());
     for (int i = 0; i < kDamageBoxCount; ++i) {
         const auto which = static_cast<DamageBox>(i);
-        Box(which)->setText(QString::fromStdString(form_->Text(which)));
+        ShowText(*Box(which), Q(form_->Text(which)));
     }
     // A disabled attacker row is greyed so that nobody expects a bonus to reach anyone.
     const bool attacker = form_->AttackerEnabled();
@@ -158,7 +160,6 @@ void DamageDialog::Mirror() {
         Box(which)->setStyleSheet(attacker ? QString()
                                            : QStringLiteral("QLineEdit { background: rgb(192, 192, 192); }"));
     }
-    mirroring_ = false;
 }
 
 }  // namespace vesk

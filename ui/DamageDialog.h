@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actions/DamageForm.h"
+#include "ui/Mirror.h"
 
 #include <QDialog>
 #include <array>
@@ -27,7 +28,7 @@ private:
     void Mirror();
 
     DamageForm* form_ = nullptr;
-    bool mirroring_ = false;
+    MirrorGuard mirroring_;
     QComboBox* cmbCombatants_ = nullptr;
     std::array<QLineEdit*, kDamageBoxCount> boxes_{};
 };

@@ -2,6 +2,7 @@
 
 #include "actions/Events.h"
 #include "ui/DialogSupport.h"
+#include "ui/Mirror.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,70 +15,61 @@
 
 namespace vesk {
 
-namespace {
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-void SetTextKeepingCaret(QLineEdit& box, const QString& text) {
-    if (box.text() != text) box.setText(text);
-}
-}  // namespace
-
 EventsDialog::EventsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("frmEvents");
     setWindowTitle("Events");
     PrepareDialog(*this);
 
-    lisEvents = new QListWidget(this);
-    lisEvents->setObjectName("lisEvents");
-    lisEvents->setMinimumSize(Twips(*lisEvents, 4800), Twips(*lisEvents, 2600));
-    lblPhase = new QLabel("Phase", this);
+    lisEvents_ = new QListWidget(this);
+    lisEvents_->setObjectName("lisEvents");
+    lisEvents_->setMinimumSize(Twips(*lisEvents_, 4800), Twips(*lisEvents_, 2600));
+    auto* lblPhase = new QLabel("Phase", this);
     lblPhase->setObjectName("lblPhase");
-    txtPhase = new QLineEdit(this);
-    txtPhase->setObjectName("txtPhase");
-    FitNumberBox(*txtPhase, 855);
-    UseDigitFilter(*txtPhase);
-    UseSelectAllOnFocus(*txtPhase);
-    lblPhase->setBuddy(txtPhase);
-    lblDescription = new QLabel("Description", this);
+    txtPhase_ = new QLineEdit(this);
+    txtPhase_->setObjectName("txtPhase");
+    FitNumberBox(*txtPhase_, 855);
+    UseDigitFilter(*txtPhase_);
+    UseSelectAllOnFocus(*txtPhase_);
+    lblPhase->setBuddy(txtPhase_);
+    auto* lblDescription = new QLabel("Description", this);
     lblDescription->setObjectName("lblDescription");
-    txtDescription = new QLineEdit(this);
-    txtDescription->setObjectName("txtDescription");
-    UseSelectAllOnFocus(*txtDescription);
-    lblDescription->setBuddy(txtDescription);
+    txtDescription_ = new QLineEdit(this);
+    txtDescription_->setObjectName("txtDescription");
+    UseSelectAllOnFocus(*txtDescription_);
+    lblDescription->setBuddy(txtDescription_);
 
-    cmdNew = new QPushButton("New", this);
-    cmdNew->setObjectName("cmdNew");
-    cmdNew->setDefault(true);
-    cmdDelete = new QPushButton("Delete", this);
-    cmdDelete->setObjectName("cmdDelete");
-    cmdClose = new QPushButton("Close", this);
+    cmdNew_ = new QPushButton("New", this);
+    cmdNew_->setObjectName("cmdNew");
+    cmdNew_->setDefault(true);
+    cmdDelete_ = new QPushButton("Delete", this);
+    cmdDelete_->setObjectName("cmdDelete");
+    auto* cmdClose = new QPushButton("Close", this);
     cmdClose->setObjectName("cmdClose");
-    for (QPushButton* button : {cmdNew, cmdDelete, cmdClose}) button->setMinimumWidth(Twips(*button, 1095));
+    for (QPushButton* button : {cmdNew_, cmdDelete_, cmdClose}) button->setMinimumWidth(Twips(*button, 1095));
 
-    connect(lisEvents, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(lisEvents_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (mirroring_ || form_ == nullptr || row < 0) return;
         form_->Select(row);
         Mirror();
     });
-    connect(txtDescription, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(txtDescription_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (mirroring_ || form_ == nullptr) return;
         form_->SetDescription(text.toStdString());
         Mirror();
     });
-    connect(txtPhase, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(txtPhase_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (mirroring_ || form_ == nullptr) return;
         form_->SetPhase(text.toStdString());
         Mirror();
     });
-    connect(cmdNew, &QPushButton::clicked, this, [this] {
+    connect(cmdNew_, &QPushButton::clicked, this, [this] {
         if (form_ == nullptr) return;
         form_->New();
         Mirror();
-        txtPhase->setFocus();
-        txtPhase->selectAll();
+        txtPhase_->setFocus();
+        txtPhase_->selectAll();
     });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] {
+    connect(cmdDelete_, &QPushButton::clicked, this, [this] {
         if (form_ == nullptr) return;
         form_->Delete();
         Mirror();
@@ -86,16 +78,16 @@ EventsDialog::EventsDialog(QWidget* parent) : QDialog(parent) {
 
     auto* boxes = new QGridLayout;
     boxes->addWidget(lblPhase, 0, 0);
-    boxes->addWidget(txtPhase, 0, 1, Qt::AlignLeft);
+    boxes->addWidget(txtPhase_, 0, 1, Qt::AlignLeft);
     boxes->addWidget(lblDescription, 1, 0);
-    boxes->addWidget(txtDescription, 1, 1);
+    boxes->addWidget(txtDescription_, 1, 1);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdNew);
-    buttons->addWidget(cmdDelete);
+    buttons->addWidget(cmdNew_);
+    buttons->addWidget(cmdDelete_);
     buttons->addStretch();
     buttons->addWidget(cmdClose);
     auto* top = new QHBoxLayout;
-    top->addWidget(lisEvents, 1);
+    top->addWidget(lisEvents_, 1);
     top->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -103,29 +95,19 @@ EventsDialog::EventsDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void EventsDialog::Mirror() {
-    mirroring_ = true;
-    const auto& entries = form_->Entries();
-    if (lisEvents->count() != static_cast<int>(entries.size())) {
-        lisEvents->clear();
-        for (const std::string& entry : entries) lisEvents->addItem(Q(entry));
-    } else {
-        for (int i = 0; i < lisEvents->count(); ++i) {
-            const QString text = Q(entries[static_cast<std::size_t>(i)]);
-            if (lisEvents->item(i)->text() != text) lisEvents->item(i)->setText(text);
-        }
-    }
-    lisEvents->setCurrentRow(form_->Selected());
-    SetTextKeepingCaret(*txtDescription, Q(form_->DescriptionText()));
-    SetTextKeepingCaret(*txtPhase, Q(form_->PhaseText()));
+    const auto hold = mirroring_.Raise();
+    ShowLines(*lisEvents_, form_->Entries());
+    lisEvents_->setCurrentRow(form_->Selected());
+    ShowText(*txtDescription_, Q(form_->DescriptionText()));
+    ShowText(*txtPhase_, Q(form_->PhaseText()));
     UpdateEventControls();
-    mirroring_ = false;
 }
 
 void EventsDialog::UpdateEventControls() {
-    cmdDelete->setEnabled(form_->DeleteEnabled());
-    cmdNew->setEnabled(form_->NewEnabled());
+    cmdDelete_->setEnabled(form_->DeleteEnabled());
+    cmdNew_->setEnabled(form_->NewEnabled());
     const bool boxes = form_->BoxesEnabled();
-    for (QLineEdit* box : {txtPhase, txtDescription}) {
+    for (QLineEdit* box : {txtPhase_, txtDescription_}) {
         box->setEnabled(boxes);
         // Without a selected event the boxes are painted grey, as a sign that there is nothing to edit.
         QPalette palette = box->palette();
@@ -134,11 +116,11 @@ void EventsDialog::UpdateEventControls() {
     }
 }
 
-void EventsDialog::Show(EventsForm& form) {
+void EventsDialog::Run(EventsForm& form) {
     form_ = &form;
     form.Activate();
     Mirror();
-    lisEvents->setFocus();
+    lisEvents_->setFocus();
     ExecDialog(*this);
     form_ = nullptr;
 }

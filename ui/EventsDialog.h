@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/Mirror.h"
+
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -17,16 +18,8 @@ class EventsDialog : public QDialog {
 public:
     explicit EventsDialog(QWidget* parent = nullptr);
 
-    void Show(EventsForm& form);
-
-    QListWidget* lisEvents = nullptr;
-    QLabel* lblPhase = nullptr;
-    QLineEdit* txtPhase = nullptr;
-    QLabel* lblDescription = nullptr;
-    QLineEdit* txtDescription = nullptr;
-    QPushButton* cmdNew = nullptr;
-    QPushButton* cmdDelete = nullptr;
-    QPushButton* cmdClose = nullptr;
+    // Shows the dialog modally on the form, until Close.
+    void Run(EventsForm& form);
 
 private:
     // Brings every control in line with the form; the handlers stay quiet meanwhile.
@@ -34,7 +27,12 @@ private:
     void UpdateEventControls();
 
     EventsForm* form_ = nullptr;
-    bool mirroring_ = false;
+    MirrorGuard mirroring_;
+    QListWidget* lisEvents_ = nullptr;
+    QLineEdit* txtPhase_ = nullptr;
+    QLineEdit* txtDescription_ = nullptr;
+    QPushButton* cmdNew_ = nullptr;
+    QPushButton* cmdDelete_ = nullptr;
 };
 
 }  // namespace vesk

@@ -2,6 +2,7 @@
 
 #include "actions/Interrupt.h"
 #include "ui/DialogSupport.h"
+#include "ui/Mirror.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,9 +15,6 @@
 namespace vesk {
 
 namespace {
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 QLabel* MakeValueLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -31,30 +29,30 @@ InterruptDialog::InterruptDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Select the Interrupter");
     PrepareDialog(*this);
 
-    lisCombatants = new QListWidget(this);
-    lisCombatants->setObjectName("lisCombatants");
-    lisCombatants->setMinimumSize(Twips(*lisCombatants, 2400), Twips(*lisCombatants, 2000));
-    lblName = MakeValueLabel(this, "lblName");
-    lblSaves = MakeValueLabel(this, "lblSaves");
-    lblNextAction = MakeValueLabel(this, "lblNextAction");
-    txtWhen = new QLineEdit(this);
-    txtWhen->setObjectName("txtWhen");
-    FitNumberBox(*txtWhen, 855);
-    UseDigitFilter(*txtWhen);
-    UseSelectAllOnFocus(*txtWhen);
-    cmdOK = new QPushButton("Interrupt", this);
+    lisCombatants_ = new QListWidget(this);
+    lisCombatants_->setObjectName("lisCombatants");
+    lisCombatants_->setMinimumSize(Twips(*lisCombatants_, 2400), Twips(*lisCombatants_, 2000));
+    lblName_ = MakeValueLabel(this, "lblName");
+    lblSaves_ = MakeValueLabel(this, "lblSaves");
+    lblNextAction_ = MakeValueLabel(this, "lblNextAction");
+    txtWhen_ = new QLineEdit(this);
+    txtWhen_->setObjectName("txtWhen");
+    FitNumberBox(*txtWhen_, 855);
+    UseDigitFilter(*txtWhen_);
+    UseSelectAllOnFocus(*txtWhen_);
+    auto* cmdOK = new QPushButton("Interrupt", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
+    auto* cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
     for (QPushButton* button : {cmdOK, cmdCancel}) button->setMinimumWidth(Twips(*button, 1095));
 
-    connect(lisCombatants, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(lisCombatants_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (mirroring_ || form_ == nullptr) return;
         form_->Select(row);
         ShowSelected();
     });
-    connect(txtWhen, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(txtWhen_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (form_ != nullptr) form_->SetPhaseText(text.toStdString());
     });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
@@ -64,15 +62,15 @@ InterruptDialog::InterruptDialog(QWidget* parent) : QDialog(parent) {
 
     auto* details = new QGridLayout;
     int line = 0;
-    for (auto [caption, value] : {std::pair{"Name:", lblName}, std::pair{"Saves:", lblSaves},
-                                  std::pair{"Next Action:", lblNextAction}}) {
+    for (auto [caption, value] : {std::pair{"Name:", lblName_}, std::pair{"Saves:", lblSaves_},
+                                  std::pair{"Next Action:", lblNextAction_}}) {
         details->addWidget(new QLabel(caption, this), line, 0);
         details->addWidget(value, line++, 1);
     }
     auto* when = new QLabel("Interrupt on phase:", this);
-    when->setBuddy(txtWhen);
+    when->setBuddy(txtWhen_);
     details->addWidget(when, line, 0);
-    details->addWidget(txtWhen, line++, 1, Qt::AlignLeft);
+    details->addWidget(txtWhen_, line++, 1, Qt::AlignLeft);
     details->setRowStretch(line, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -83,31 +81,32 @@ InterruptDialog::InterruptDialog(QWidget* parent) : QDialog(parent) {
     right->addLayout(details);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(lisCombatants, 1);
+    layout->addWidget(lisCombatants_, 1);
     layout->addLayout(right);
 }
 
 void InterruptDialog::ShowSelected() {
-    lblName->setText(Q(form_->NameText()));
-    lblSaves->setText(Q(form_->SavesText()));
-    lblNextAction->setText(Q(form_->NextActionText()));
+    lblName_->setText(Q(form_->NameText()));
+    lblSaves_->setText(Q(form_->SavesText()));
+    lblNextAction_->setText(Q(form_->NextActionText()));
 }
 
-bool InterruptDialog::Show(InterruptForm& form) {
+bool InterruptDialog::Run(InterruptForm& form) {
     form_ = &form;
     form.Activate();
-    mirroring_ = true;
-    lisCombatants->clear();
-    const std::vector<std::string> names = form.Names();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        auto* item = new QListWidgetItem(Q(names[i]), lisCombatants);
-        item->setData(Qt::UserRole, form.Rows()[i]);  // the combatant's table row
+    {
+        const auto hold = mirroring_.Raise();
+        lisCombatants_->clear();
+        const std::vector<std::string> names = form.Names();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            auto* item = new QListWidgetItem(Q(names[i]), lisCombatants_);
+            item->setData(Qt::UserRole, form.Rows()[i]);  // the combatant's table row
+        }
+        lisCombatants_->setCurrentRow(form.Selected());
     }
-    lisCombatants->setCurrentRow(form.Selected());
-    mirroring_ = false;
     ShowSelected();
-    txtWhen->setText(Q(form.PhaseText()));
-    lisCombatants->setFocus();
+    txtWhen_->setText(Q(form.PhaseText()));
+    lisCombatants_->setFocus();
     const bool accepted = ExecDialog(*this);
     form_ = nullptr;
     return accepted;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ui/Mirror.h"
+
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 
 namespace vesk {
 
@@ -17,22 +18,20 @@ class InterruptDialog : public QDialog {
 public:
     explicit InterruptDialog(QWidget* parent = nullptr);
 
-    // True for "Interrupt" (with an acceptable phase), false for "Cancel".
-    bool Show(InterruptForm& form);
-
-    QListWidget* lisCombatants = nullptr;
-    QLabel* lblName = nullptr;
-    QLabel* lblSaves = nullptr;
-    QLabel* lblNextAction = nullptr;
-    QLineEdit* txtWhen = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    // Shows the dialog modally on the form; true for "Interrupt" (with an acceptable phase),
+    // false for "Cancel".
+    bool Run(InterruptForm& form);
 
 private:
     void ShowSelected();
 
     InterruptForm* form_ = nullptr;
-    bool mirroring_ = false;
+    MirrorGuard mirroring_;
+    QListWidget* lisCombatants_ = nullptr;
+    QLabel* lblName_ = nullptr;
+    QLabel* lblSaves_ = nullptr;
+    QLabel* lblNextAction_ = nullptr;
+    QLineEdit* txtWhen_ = nullptr;
 };
 
 }  // namespace vesk

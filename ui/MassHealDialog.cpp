@@ -31,23 +31,23 @@ MassHealDialog::MassHealDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Mass Heal");
     PrepareDialog(*this);
 
-    fraHeal = new QGroupBox("Heal", this);
+    auto* fraHeal = new QGroupBox("Heal", this);
     fraHeal->setObjectName("fraHeal");
-    chkHits = MakeCheckBox(fraHeal, "chkHits", "Lost Hit Points");
-    chkBleed = MakeCheckBox(fraHeal, "chkBleed", "Bleeding");
-    chkStunNoParries = MakeCheckBox(fraHeal, "chkStunNoParries", "Stun/No-Parries");
-    chkStuns = MakeCheckBox(fraHeal, "chkStuns", "Stuns");
-    chkLostInits = MakeCheckBox(fraHeal, "chkLostInits", "Lost Inits");
-    chkMustParry = MakeCheckBox(fraHeal, "chkMustParry", "Must Parry");
-    chkBonusPenalty = MakeCheckBox(fraHeal, "chkBonusPenalty", "Tmp Bonus/Pnlty");
-    chkPenalty = MakeCheckBox(fraHeal, "chkPenalty", "Penalty");
-    cmdAll = MakeButton(fraHeal, "cmdAll", "All");
-    cmdNone = MakeButton(fraHeal, "cmdNone", "None");
-    chkCapLoss = MakeCheckBox(this, "chkCapLoss", "Cap. Loss");
-    chkSaves = MakeCheckBox(this, "chkSaves", "Saves");
-    cmdOK = MakeButton(this, "cmdOK", "OK");
+    chkHits_ = MakeCheckBox(fraHeal, "chkHits", "Lost Hit Points");
+    chkBleed_ = MakeCheckBox(fraHeal, "chkBleed", "Bleeding");
+    chkStunNoParries_ = MakeCheckBox(fraHeal, "chkStunNoParries", "Stun/No-Parries");
+    chkStuns_ = MakeCheckBox(fraHeal, "chkStuns", "Stuns");
+    chkLostInits_ = MakeCheckBox(fraHeal, "chkLostInits", "Lost Inits");
+    chkMustParry_ = MakeCheckBox(fraHeal, "chkMustParry", "Must Parry");
+    chkBonusPenalty_ = MakeCheckBox(fraHeal, "chkBonusPenalty", "Tmp Bonus/Pnlty");
+    chkPenalty_ = MakeCheckBox(fraHeal, "chkPenalty", "Penalty");
+    auto* cmdAll = MakeButton(fraHeal, "cmdAll", "All");
+    auto* cmdNone = MakeButton(fraHeal, "cmdNone", "None");
+    chkCapLoss_ = MakeCheckBox(this, "chkCapLoss", "Cap. Loss");
+    chkSaves_ = MakeCheckBox(this, "chkSaves", "Saves");
+    auto* cmdOK = MakeButton(this, "cmdOK", "OK");
     cmdOK->setDefault(true);
-    cmdCancel = MakeButton(this, "cmdCancel", "Cancel");
+    auto* cmdCancel = MakeButton(this, "cmdCancel", "Cancel");
 
     connect(cmdAll, &QPushButton::clicked, this, [this] { SetHealFrameTicks(true); });
     connect(cmdNone, &QPushButton::clicked, this, [this] { SetHealFrameTicks(false); });
@@ -56,16 +56,16 @@ MassHealDialog::MassHealDialog(QWidget* parent) : QDialog(parent) {
 
     auto* frame = new QGridLayout(fraHeal);
     int line = 0;
-    for (QCheckBox* box : {chkHits, chkBleed, chkStunNoParries, chkStuns, chkLostInits, chkMustParry,
-                           chkBonusPenalty, chkPenalty})
+    for (QCheckBox* box : {chkHits_, chkBleed_, chkStunNoParries_, chkStuns_, chkLostInits_, chkMustParry_,
+                           chkBonusPenalty_, chkPenalty_})
         frame->addWidget(box, line++, 0);
     frame->addWidget(cmdAll, 0, 1);
     frame->addWidget(cmdNone, 1, 1);
     frame->setColumnStretch(0, 1);
 
     auto* outside = new QHBoxLayout;
-    outside->addWidget(chkCapLoss);
-    outside->addWidget(chkSaves);
+    outside->addWidget(chkCapLoss_);
+    outside->addWidget(chkSaves_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdOK);
     buttons->addStretch();
@@ -83,36 +83,36 @@ void MassHealDialog::SetHealFrameTicks(bool ticked) {
 }
 
 void MassHealDialog::SetChoice(const MassHealChoice& choice) {
-    chkHits->setChecked(choice.hits);
-    chkBleed->setChecked(choice.bleed);
-    chkStunNoParries->setChecked(choice.stunNoParries);
-    chkStuns->setChecked(choice.stuns);
-    chkLostInits->setChecked(choice.lostInits);
-    chkMustParry->setChecked(choice.mustParry);
-    chkBonusPenalty->setChecked(choice.bonusPenalty);
-    chkPenalty->setChecked(choice.penalty);
-    chkCapLoss->setChecked(choice.capLoss);
-    chkSaves->setChecked(choice.saves);
+    chkHits_->setChecked(choice.hits);
+    chkBleed_->setChecked(choice.bleed);
+    chkStunNoParries_->setChecked(choice.stunNoParries);
+    chkStuns_->setChecked(choice.stuns);
+    chkLostInits_->setChecked(choice.lostInits);
+    chkMustParry_->setChecked(choice.mustParry);
+    chkBonusPenalty_->setChecked(choice.bonusPenalty);
+    chkPenalty_->setChecked(choice.penalty);
+    chkCapLoss_->setChecked(choice.capLoss);
+    chkSaves_->setChecked(choice.saves);
 }
 
 MassHealChoice MassHealDialog::Choice() const {
     MassHealChoice choice;
-    choice.hits = chkHits->isChecked();
-    choice.bleed = chkBleed->isChecked();
-    choice.stunNoParries = chkStunNoParries->isChecked();
-    choice.stuns = chkStuns->isChecked();
-    choice.lostInits = chkLostInits->isChecked();
-    choice.mustParry = chkMustParry->isChecked();
-    choice.bonusPenalty = chkBonusPenalty->isChecked();
-    choice.penalty = chkPenalty->isChecked();
-    choice.capLoss = chkCapLoss->isChecked();
-    choice.saves = chkSaves->isChecked();
+    choice.hits = chkHits_->isChecked();
+    choice.bleed = chkBleed_->isChecked();
+    choice.stunNoParries = chkStunNoParries_->isChecked();
+    choice.stuns = chkStuns_->isChecked();
+    choice.lostInits = chkLostInits_->isChecked();
+    choice.mustParry = chkMustParry_->isChecked();
+    choice.bonusPenalty = chkBonusPenalty_->isChecked();
+    choice.penalty = chkPenalty_->isChecked();
+    choice.capLoss = chkCapLoss_->isChecked();
+    choice.saves = chkSaves_->isChecked();
     return choice;
 }
 
-std::optional<MassHealChoice> MassHealDialog::Show() {
+std::optional<MassHealChoice> MassHealDialog::Run() {
     SetChoice(MassHealChoice{});  // every showing starts fully ticked
-    chkHits->setFocus();
+    chkHits_->setFocus();
     if (!ExecDialog(*this)) return std::nullopt;
     return Choice();
 }

@@ -6,8 +6,6 @@
 #include <optional>
 
 class QCheckBox;
-class QGroupBox;
-class QPushButton;
 
 namespace vesk {
 
@@ -18,29 +16,24 @@ class MassHealDialog : public QDialog {
 public:
     explicit MassHealDialog(QWidget* parent = nullptr);
 
-    // The ticks on OK, std::nullopt on Cancel.
-    std::optional<MassHealChoice> Show();
-    MassHealChoice Choice() const;
-
-    QGroupBox* fraHeal = nullptr;
-    QCheckBox* chkHits = nullptr;
-    QCheckBox* chkBleed = nullptr;
-    QCheckBox* chkStunNoParries = nullptr;
-    QCheckBox* chkStuns = nullptr;
-    QCheckBox* chkLostInits = nullptr;
-    QCheckBox* chkMustParry = nullptr;
-    QCheckBox* chkBonusPenalty = nullptr;
-    QCheckBox* chkPenalty = nullptr;
-    QCheckBox* chkCapLoss = nullptr;
-    QCheckBox* chkSaves = nullptr;
-    QPushButton* cmdAll = nullptr;
-    QPushButton* cmdNone = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    // Shows the dialog modally; the ticks on OK, std::nullopt on Cancel.
+    std::optional<MassHealChoice> Run();
 
 private:
+    MassHealChoice Choice() const;
     void SetChoice(const MassHealChoice& choice);
     void SetHealFrameTicks(bool ticked);
+
+    QCheckBox* chkHits_ = nullptr;
+    QCheckBox* chkBleed_ = nullptr;
+    QCheckBox* chkStunNoParries_ = nullptr;
+    QCheckBox* chkStuns_ = nullptr;
+    QCheckBox* chkLostInits_ = nullptr;
+    QCheckBox* chkMustParry_ = nullptr;
+    QCheckBox* chkBonusPenalty_ = nullptr;
+    QCheckBox* chkPenalty_ = nullptr;
+    QCheckBox* chkCapLoss_ = nullptr;
+    QCheckBox* chkSaves_ = nullptr;
 };
 
 }  // namespace vesk

@@ -2,6 +2,7 @@
 
 #include "actions/Movement.h"
 #include "ui/DialogSupport.h"
+#include "ui/Mirror.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,9 +18,6 @@
 namespace vesk {
 
 namespace {
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 QLineEdit* MakeBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -39,49 +37,49 @@ MoveDialog::MoveDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("frmMove");
     PrepareDialog(*this);
 
-    fraCombatant = new QGroupBox("Combatant:", this);
+    auto* fraCombatant = new QGroupBox("Combatant:", this);
     fraCombatant->setObjectName("fraCombatant");
-    txtMV = MakeBox(fraCombatant, "txtMV");
-    UseDigitFilter(*txtMV);
-    txtMN = MakeBox(fraCombatant, "txtMN");
-    UseSignedFilter(*txtMN);
-    cmdSaveChanges = new QPushButton("Save Changes", fraCombatant);
+    txtMV_ = MakeBox(fraCombatant, "txtMV");
+    UseDigitFilter(*txtMV_);
+    txtMN_ = MakeBox(fraCombatant, "txtMN");
+    UseSignedFilter(*txtMN_);
+    auto* cmdSaveChanges = new QPushButton("Save Changes", fraCombatant);
     cmdSaveChanges->setObjectName("cmdSaveChanges");
 
-    fraMovement = new QGroupBox("Movement:", this);
+    auto* fraMovement = new QGroupBox("Movement:", this);
     fraMovement->setObjectName("fraMovement");
-    cmbPace = new QComboBox(fraMovement);
-    cmbPace->setObjectName("cmbPace");
-    cmbPace->setEditable(true);
-    cmbPace->setInsertPolicy(QComboBox::NoInsert);
+    cmbPace_ = new QComboBox(fraMovement);
+    cmbPace_->setObjectName("cmbPace");
+    cmbPace_->setEditable(true);
+    cmbPace_->setInsertPolicy(QComboBox::NoInsert);
     // The pace stands as typed: completion would make a typed "1." into 1.5.
-    cmbPace->setCompleter(nullptr);
-    cmbPace->addItems({"1", "1.5", "2", "3", "4", "5"});
-    FitNumberBox(*cmbPace, 855);
+    cmbPace_->setCompleter(nullptr);
+    cmbPace_->addItems({"1", "1.5", "2", "3", "4", "5"});
+    FitNumberBox(*cmbPace_, 855);
     // The keyboard's keys reach the combo box, which hands them to its line edit directly, so the
     // filter watches both.
-    cmbPace->installEventFilter(this);
-    cmbPace->lineEdit()->installEventFilter(this);
-    txtDistance = MakeBox(fraMovement, "txtDistance");
-    UseDigitFilter(*txtDistance);
+    cmbPace_->installEventFilter(this);
+    cmbPace_->lineEdit()->installEventFilter(this);
+    txtDistance_ = MakeBox(fraMovement, "txtDistance");
+    UseDigitFilter(*txtDistance_);
 
-    cmdOK = new QPushButton("Move", this);
+    auto* cmdOK = new QPushButton("Move", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
+    auto* cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
     for (QPushButton* button : {cmdOK, cmdCancel}) button->setMinimumWidth(Twips(*button, 1095));
 
-    connect(txtMV, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(txtMV_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (form_ != nullptr) form_->mv = text.toStdString();
     });
-    connect(txtMN, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(txtMN_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (form_ != nullptr) form_->mn = text.toStdString();
     });
-    connect(cmbPace, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    connect(cmbPace_, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (form_ != nullptr) form_->pace = text.toStdString();
     });
-    connect(txtDistance, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(txtDistance_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (form_ != nullptr) form_->distance = text.toStdString();
     });
     connect(cmdSaveChanges, &QPushButton::clicked, this, [this] {
@@ -93,16 +91,16 @@ MoveDialog::MoveDialog(QWidget* parent) : QDialog(parent) {
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* combatant = new QGridLayout(fraCombatant);
-    combatant->addWidget(MakeLabel(fraCombatant, "MV", txtMV), 0, 0);
-    combatant->addWidget(txtMV, 0, 1);
-    combatant->addWidget(MakeLabel(fraCombatant, "MN", txtMN), 1, 0);
-    combatant->addWidget(txtMN, 1, 1);
+    combatant->addWidget(MakeLabel(fraCombatant, "MV", txtMV_), 0, 0);
+    combatant->addWidget(txtMV_, 0, 1);
+    combatant->addWidget(MakeLabel(fraCombatant, "MN", txtMN_), 1, 0);
+    combatant->addWidget(txtMN_, 1, 1);
     combatant->addWidget(cmdSaveChanges, 2, 0, 1, 2);
     auto* movement = new QGridLayout(fraMovement);
-    movement->addWidget(MakeLabel(fraMovement, "Pace", cmbPace), 0, 0);
-    movement->addWidget(cmbPace, 0, 1);
-    movement->addWidget(MakeLabel(fraMovement, "Distance", txtDistance), 1, 0);
-    movement->addWidget(txtDistance, 1, 1);
+    movement->addWidget(MakeLabel(fraMovement, "Pace", cmbPace_), 0, 0);
+    movement->addWidget(cmbPace_, 0, 1);
+    movement->addWidget(MakeLabel(fraMovement, "Distance", txtDistance_), 1, 0);
+    movement->addWidget(txtDistance_, 1, 1);
     movement->setRowStretch(2, 1);
 
     auto* frames = new QHBoxLayout;
@@ -118,7 +116,7 @@ MoveDialog::MoveDialog(QWidget* parent) : QDialog(parent) {
 }
 
 bool MoveDialog::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched != cmbPace && watched != cmbPace->lineEdit()) || event->type() != QEvent::KeyPress)
+    if ((watched != cmbPace_ && watched != cmbPace_->lineEdit()) || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (PassesKeyFilters(key)) return false;
@@ -131,16 +129,16 @@ bool MoveDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-bool MoveDialog::Show(MoveForm& form) {
+bool MoveDialog::Run(MoveForm& form) {
     form_ = &form;
     form.Activate();
     form.decimalSeparator = QLocale().decimalPoint().toStdString();
     setWindowTitle(Q(form.Caption()));
-    txtMV->setText(Q(form.mv));
-    txtMN->setText(Q(form.mn));
-    cmbPace->setEditText(Q(form.pace));
-    txtDistance->setText(Q(form.distance));
-    cmbPace->setFocus();
+    txtMV_->setText(Q(form.mv));
+    txtMN_->setText(Q(form.mn));
+    cmbPace_->setEditText(Q(form.pace));
+    txtDistance_->setText(Q(form.distance));
+    cmbPace_->setFocus();
     const bool accepted = ExecDialog(*this);
     form_ = nullptr;
     return accepted;

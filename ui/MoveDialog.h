@@ -3,9 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
-class QGroupBox;
 class QLineEdit;
-class QPushButton;
 
 namespace vesk {
 
@@ -17,24 +15,19 @@ class MoveDialog : public QDialog {
 public:
     explicit MoveDialog(QWidget* parent = nullptr);
 
-    // True for "Move" (with boxes the move can be resolved with), false for "Cancel".
-    bool Show(MoveForm& form);
-
-    QGroupBox* fraCombatant = nullptr;
-    QLineEdit* txtMV = nullptr;
-    QLineEdit* txtMN = nullptr;
-    QPushButton* cmdSaveChanges = nullptr;
-    QGroupBox* fraMovement = nullptr;
-    QComboBox* cmbPace = nullptr;
-    QLineEdit* txtDistance = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    // Shows the dialog modally on the form; true for "Move" (with boxes the move can be resolved
+    // with), false for "Cancel".
+    bool Run(MoveForm& form);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     MoveForm* form_ = nullptr;
+    QLineEdit* txtMV_ = nullptr;
+    QLineEdit* txtMN_ = nullptr;
+    QComboBox* cmbPace_ = nullptr;
+    QLineEdit* txtDistance_ = nullptr;
 };
 
 }  // namespace vesk

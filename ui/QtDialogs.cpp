@@ -8,6 +8,7 @@
 #include "ui/EventsDialog.h"
 #include "ui/InterruptDialog.h"
 #include "ui/MassHealDialog.h"
+#include "ui/Mirror.h"
 #include "ui/MoveDialog.h"
 #include "ui/ReportViewer.h"
 #include "ui/SurpriseDialog.h"
@@ -21,31 +22,27 @@ QtDialogs::QtDialogs(QWidget& parent, std::function<void()> showBattle)
 
 std::optional<EffectEntryTexts> QtDialogs::BonusPenaltyDialog(const std::string& caption,
                                                               const EffectEntryTexts& start) {
-    auto& dialog = Open<EffectEntryDialog>();
-    dialog.setWindowTitle(QString::fromStdString(caption));
-    dialog.SetTexts(start);
-    if (!ExecDialog(dialog)) return std::nullopt;
-    return dialog.Texts();
+    return Open<vesk::BonusPenaltyDialog>().Run(caption, start);
 }
 
 std::optional<MassHealChoice> QtDialogs::MassHealDialog() {
-    return Open<vesk::MassHealDialog>().Show();
+    return Open<vesk::MassHealDialog>().Run();
 }
 
 bool QtDialogs::SurpriseDialog(SurpriseForm& form) {
-    return Open<vesk::SurpriseDialog>().Show(form);
+    return Open<vesk::SurpriseDialog>().Run(form);
 }
 
 bool QtDialogs::InterruptDialog(InterruptForm& form) {
-    return Open<vesk::InterruptDialog>().Show(form);
+    return Open<vesk::InterruptDialog>().Run(form);
 }
 
 bool QtDialogs::MoveDialog(MoveForm& form) {
-    return Open<vesk::MoveDialog>().Show(form);
+    return Open<vesk::MoveDialog>().Run(form);
 }
 
 void QtDialogs::EventsDialog(EventsForm& form) {
-    Open<vesk::EventsDialog>().Show(form);
+    Open<vesk::EventsDialog>().Run(form);
 }
 
 bool QtDialogs::AttackDialog(AttackForm& form) {
@@ -69,7 +66,7 @@ std::optional<std::string> QtDialogs::ChooseSaveFile(const std::string& title,
 }
 
 bool QtDialogs::ShowReportViewer(const std::string& caption, const std::string& rtf, bool offerClearLog) {
-    return Open<ReportViewer>().Show(QString::fromStdString(caption), rtf, offerClearLog);
+    return Open<ReportViewer>().Run(Q(caption), rtf, offerClearLog);
 }
 
 void QtDialogs::CloseDialogs() {

@@ -56,7 +56,7 @@ ReportViewer::ReportViewer(QWidget* parent)
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool ReportViewer::Show(const QString& caption, const std::string& rtf, bool offerClearLog) {
+bool ReportViewer::Run(const QString& caption, const std::string& rtf, bool offerClearLog) {
     setWindowTitle(caption);
     clearLog_->setVisible(offerClearLog);
     clearLog_->setEnabled(offerClearLog);

@@ -17,9 +17,7 @@ public:
     explicit ReportViewer(QWidget* parent = nullptr);
 
     // Shows the document modally; true when it was closed by "Clear Log".
-    bool Show(const QString& caption, const std::string& rtf, bool offerClearLog);
-
-    RichTextView& View() { return *view_; }
+    bool Run(const QString& caption, const std::string& rtf, bool offerClearLog);
 
 protected:
     void showEvent(QShowEvent* event) override;

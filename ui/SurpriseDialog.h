@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui/Mirror.h"
+
 #include <QDialog>
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -19,25 +20,19 @@ class SurpriseDialog : public QDialog {
 public:
     explicit SurpriseDialog(QWidget* parent = nullptr);
 
-    // True for "Begin", false for "Cancel Begin".
-    bool Show(SurpriseForm& form);
-
-    QListWidget* lisCombatants = nullptr;
-    QGroupBox* fraSurprise = nullptr;
-    QLabel* lblName = nullptr;
-    QLabel* lblSurprise = nullptr;
-    QComboBox* cmbSurprise = nullptr;
-    QLabel* lblSaves = nullptr;
-    QComboBox* cmbSaves = nullptr;
-    QPushButton* cmdClearAll = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    // Shows the dialog modally on the form; true for "Begin", false for "Cancel Begin".
+    bool Run(SurpriseForm& form);
 
 private:
     void Mirror();
 
     SurpriseForm* form_ = nullptr;
-    bool mirroring_ = false;
+    MirrorGuard mirroring_;
+    QListWidget* lisCombatants_ = nullptr;
+    QLabel* lblName_ = nullptr;
+    QComboBox* cmbSurprise_ = nullptr;
+    QComboBox* cmbSaves_ = nullptr;
+    QPushButton* cmdClearAll_ = nullptr;
 };
 
 }  // namespace vesk

@@ -10,7 +10,6 @@
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
 #include "ui/support/DialogAnswers.h"
-#include "ui/support/ModalHelper.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,8 +39,8 @@ using test::AnswerFileDialog;
 using test::AnswerInputBox;
 using test::AnswerMessage;
 using test::AnswerPrintDialogWithPdf;
-using test::Child;
 using test::ChooseByKeyboard;
+using test::Find;
 using test::HoldsFocus;
 using test::InitiativeFor;
 using test::TypeInto;
@@ -108,9 +107,9 @@ private:
             "frmBonusPenalty",
             [&, amount, rounds](QDialog& dialog) {
                 seenCaption = dialog.windowTitle();
-                TypeInto(*Child<QLineEdit>(dialog, "txtBonusPenalty"), amount);
-                TypeInto(*Child<QLineEdit>(dialog, "txtNumRounds"), rounds);
-                Child<QPushButton>(dialog, "cmdOK")->click();
+                TypeInto(*Find<QLineEdit>(&dialog, "txtBonusPenalty"), amount);
+                TypeInto(*Find<QLineEdit>(&dialog, "txtNumRounds"), rounds);
+                Find<QPushButton>(&dialog, "cmdOK")->click();
             },
             problems_);
         QTest::mouseClick(&plus, Qt::LeftButton);
@@ -153,9 +152,9 @@ private:
             "frmDamageReport",
             [&](QDialog& dialog) {
                 if (caption != nullptr) *caption = dialog.windowTitle();
-                shown = Child<QTextEdit>(dialog, "rtbDamageReport")->toPlainText();
+                shown = Find<QTextEdit>(&dialog, "rtbDamageReport")->toPlainText();
                 if (inside) inside(dialog);
-                Child<QPushButton>(dialog, "cmdOK")->click();
+                Find<QPushButton>(&dialog, "cmdOK")->click();
             },
             problems_);
         open.trigger();
@@ -239,19 +238,19 @@ private slots:
         AnswerDialog(
             "frmMassHeal",
             [&](QDialog& heal) {
-                Child<QCheckBox>(heal, "chkMustParry")->click();
-                Child<QCheckBox>(heal, "chkBonusPenalty")->click();
+                Find<QCheckBox>(&heal, "chkMustParry")->click();
+                Find<QCheckBox>(&heal, "chkBonusPenalty")->click();
                 AnswerDialog(
                     "frmSurprise",
                     [&](QDialog& surprise) {
-                        auto* list = Child<QListWidget>(surprise, "lisCombatants");
+                        auto* list = Find<QListWidget>(&surprise, "lisCombatants");
                         ClickItem(*list, "   Orc");
-                        ChooseByKeyboard(*Child<QComboBox>(surprise, "cmbSurprise"), "10");
+                        ChooseByKeyboard(*Find<QComboBox>(&surprise, "cmbSurprise"), "10");
                         surpriseEntry = list->item(1)->text();
-                        Child<QPushButton>(surprise, "cmdOK")->click();
+                        Find<QPushButton>(&surprise, "cmdOK")->click();
                     },
                     problems_);
-                Child<QPushButton>(heal, "cmdOK")->click();
+                Find<QPushButton>(&heal, "cmdOK")->click();
             },
             problems_);
         dice_.Add({InitiativeFor(3), InitiativeFor(5), InitiativeFor(2)});
@@ -288,14 +287,14 @@ private slots:
         AnswerDialog(
             "frmEvents",
             [&](QDialog& events) {
-                Child<QPushButton>(events, "cmdNew")->click();
-                auto* phase = Child<QLineEdit>(events, "txtPhase");
+                Find<QPushButton>(&events, "cmdNew")->click();
+                auto* phase = Find<QLineEdit>(&events, "txtPhase");
                 QCOMPARE(phase->text(), QStringLiteral("23"));
                 QTest::keyClicks(phase, "48");
-                TypeInto(*Child<QLineEdit>(events, "txtDescription"), "Reinforcements arrive");
-                QCOMPARE(Items(*Child<QListWidget>(events, "lisEvents")),
+                TypeInto(*Find<QLineEdit>(&events, "txtDescription"), "Reinforcements arrive");
+                QCOMPARE(Items(*Find<QListWidget>(&events, "lisEvents")),
                          QStringList({"48: Reinforcements arrive"}));
-                Child<QPushButton>(events, "cmdClose")->click();
+                Find<QPushButton>(&events, "cmdClose")->click();
             },
             problems_);
         M().mnuEvents->trigger();
@@ -311,24 +310,24 @@ private slots:
         AnswerDialog(
             "frmAttack",
             [&](QDialog& attack) {
-                QCOMPARE(Child<QLineEdit>(attack, "txtARoll")->text(), QStringLiteral("72"));
-                QVERIFY(ChooseByKeyboard(*Child<QComboBox>(attack, "cmbDefender"), kGoblin));
-                TypeInto(*Child<QLineEdit>(attack, "txtAOB"), "65");
-                TypeInto(*Child<QLineEdit>(attack, "txtWS"), "5");
-                attackTotal = Child<QLabel>(attack, "lblTotalRoll")->text();
+                QCOMPARE(Find<QLineEdit>(&attack, "txtARoll")->text(), QStringLiteral("72"));
+                QVERIFY(ChooseByKeyboard(*Find<QComboBox>(&attack, "cmbDefender"), kGoblin));
+                TypeInto(*Find<QLineEdit>(&attack, "txtAOB"), "65");
+                TypeInto(*Find<QLineEdit>(&attack, "txtWS"), "5");
+                attackTotal = Find<QLabel>(&attack, "lblTotalRoll")->text();
                 AnswerDialog(
                     "frmDamage",
                     [&](QDialog& damage) {
-                        QCOMPARE(Child<QComboBox>(damage, "cmbCombatants")->currentText(), kGoblin);
-                        TypeInto(*Child<QLineEdit>(damage, "txtHits"), "12");
-                        TypeInto(*Child<QLineEdit>(damage, "txtBleed"), "2");
-                        Child<QPushButton>(damage, "cmdOK")->click();
+                        QCOMPARE(Find<QComboBox>(&damage, "cmbCombatants")->currentText(), kGoblin);
+                        TypeInto(*Find<QLineEdit>(&damage, "txtHits"), "12");
+                        TypeInto(*Find<QLineEdit>(&damage, "txtBleed"), "2");
+                        Find<QPushButton>(&damage, "cmdOK")->click();
                     },
                     problems_);
-                Child<QPushButton>(attack, "cmdDamage")->click();
+                Find<QPushButton>(&attack, "cmdDamage")->click();
                 // Back from the damage dialog every value is kept.
-                QCOMPARE(Child<QLineEdit>(attack, "txtAOB")->text(), QStringLiteral("65"));
-                Child<QPushButton>(attack, "cmdOK")->click();
+                QCOMPARE(Find<QLineEdit>(&attack, "txtAOB")->text(), QStringLiteral("65"));
+                Find<QPushButton>(&attack, "cmdOK")->click();
             },
             problems_);
         dice_.Add({72, InitiativeFor(4)});
@@ -360,9 +359,9 @@ private slots:
         AnswerDialog(
             "frmInterrupt",
             [&](QDialog& interrupt) {
-                QCOMPARE(Items(*Child<QListWidget>(interrupt, "lisCombatants")), QStringList({kGoblin}));
-                QCOMPARE(Child<QLineEdit>(interrupt, "txtWhen")->text(), QStringLiteral("45"));
-                Child<QPushButton>(interrupt, "cmdOK")->click();
+                QCOMPARE(Items(*Find<QListWidget>(&interrupt, "lisCombatants")), QStringList({kGoblin}));
+                QCOMPARE(Find<QLineEdit>(&interrupt, "txtWhen")->text(), QStringLiteral("45"));
+                Find<QPushButton>(&interrupt, "cmdOK")->click();
             },
             problems_);
         M().mnuInterrupt->trigger();
@@ -393,11 +392,11 @@ private slots:
         AnswerDialog(
             "frmMove",
             [&](QDialog& move) {
-                QCOMPARE(Child<QLineEdit>(move, "txtMV")->text(), QStringLiteral("70"));
-                preparedMn = Child<QLineEdit>(move, "txtMN")->text();
-                QCOMPARE(Child<QComboBox>(move, "cmbPace")->currentText(), QStringLiteral("2"));
-                TypeInto(*Child<QLineEdit>(move, "txtDistance"), "60");
-                Child<QPushButton>(move, "cmdOK")->click();
+                QCOMPARE(Find<QLineEdit>(&move, "txtMV")->text(), QStringLiteral("70"));
+                preparedMn = Find<QLineEdit>(&move, "txtMN")->text();
+                QCOMPARE(Find<QComboBox>(&move, "cmbPace")->currentText(), QStringLiteral("2"));
+                TypeInto(*Find<QLineEdit>(&move, "txtDistance"), "60");
+                Find<QPushButton>(&move, "cmdOK")->click();
             },
             problems_);
         // 50 - 15 + 110 - 60 = 85: 70% of 2 x 70 is 98 feet, of which 60 is a share of 61.
@@ -417,10 +416,10 @@ private slots:
         AnswerDialog(
             "frmDamage",
             [&](QDialog& damage) {
-                QCOMPARE(Child<QComboBox>(damage, "cmbCombatants")->currentText(), QStringLiteral("Orc"));
-                TypeInto(*Child<QLineEdit>(damage, "txtHits"), "5");
-                TypeInto(*Child<QLineEdit>(damage, "txtStuns"), "1");
-                Child<QPushButton>(damage, "cmdOK")->click();
+                QCOMPARE(Find<QComboBox>(&damage, "cmbCombatants")->currentText(), QStringLiteral("Orc"));
+                TypeInto(*Find<QLineEdit>(&damage, "txtHits"), "5");
+                TypeInto(*Find<QLineEdit>(&damage, "txtStuns"), "1");
+                Find<QPushButton>(&damage, "cmdOK")->click();
             },
             problems_);
         QTest::mouseClick(E().cmdDamage, Qt::LeftButton);
@@ -479,13 +478,13 @@ private slots:
         double shownPoints = 0;
         const QString shownLog = ShowViewer(*M().mnuLog, &caption, [&](QDialog& viewer) {
             // The phase number of the first entry is bold, its text 8.5 points.
-            QTextCursor cursor(Child<QTextEdit>(viewer, "rtbDamageReport")->document()->findBlockByNumber(1));
+            QTextCursor cursor(Find<QTextEdit>(&viewer, "rtbDamageReport")->document()->findBlockByNumber(1));
             cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
             phaseBold = cursor.charFormat().fontWeight() == QFont::Bold;
             cursor.movePosition(QTextCursor::EndOfBlock);
             shownPoints = cursor.charFormat().fontPointSize();
             AnswerPrintDialogWithPdf(Path("log.pdf"), problems_);
-            Child<QPushButton>(viewer, "cmdPrint")->click();
+            Find<QPushButton>(&viewer, "cmdPrint")->click();
         });
         CheckStep("log");
         if (QTest::currentTestFailed()) return;

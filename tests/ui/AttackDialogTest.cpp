@@ -9,7 +9,7 @@
 #include "ui/DamageDialog.h"
 #include "ui/DialogSupport.h"
 #include "ui/MainWindow.h"
-#include "ui/support/ModalHelper.h"
+#include "ui/support/DialogAnswers.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "engine/Battle.h"
 #include "storage/BattleFile.h"
 #include "ui/MainWindow.h"
-#include "ui/support/ModalHelper.h"
+#include "ui/support/DialogAnswers.h"
 
 #include <QDialog>
 #include <QFile>

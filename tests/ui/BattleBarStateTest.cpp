@@ -6,7 +6,6 @@
 #include "ui/CombatantEditor.h"
 #include "ui/MainWindow.h"
 #include "ui/support/DialogAnswers.h"
-#include "ui/support/ModalHelper.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "engine/Battle.h"
 #include "ui/BattleBar.h"
 #include "ui/MainWindow.h"
-#include "ui/support/ModalHelper.h"
+#include "ui/support/DialogAnswers.h"
 
 #include <QLabel>
 #include <QMessageBox>

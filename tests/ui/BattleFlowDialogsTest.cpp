@@ -12,7 +12,7 @@
 #include "ui/MassHealDialog.h"
 #include "ui/MoveDialog.h"
 #include "ui/SurpriseDialog.h"
-#include "ui/support/ModalHelper.h"
+#include "ui/support/DialogAnswers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,23 +37,23 @@ public:
     vesk::EventsDialog events;
     std::optional<MassHealChoice> MassHealDialog() override {
         calls.push_back("MassHealDialog");
-        return massHeal.Show();
+        return massHeal.Run();
     }
     bool SurpriseDialog(SurpriseForm& form) override {
         calls.push_back("SurpriseDialog");
-        return surprise.Show(form);
+        return surprise.Run(form);
     }
     bool InterruptDialog(InterruptForm& form) override {
         calls.push_back("InterruptDialog");
-        return interrupt.Show(form);
+        return interrupt.Run(form);
     }
     bool MoveDialog(MoveForm& form) override {
         calls.push_back("MoveDialog");
-        return move.Show(form);
+        return move.Run(form);
     }
     void EventsDialog(EventsForm& form) override {
         calls.push_back("EventsDialog");
-        events.Show(form);
+        events.Run(form);
     }
 };
 

@@ -4,7 +4,7 @@
 #include "support/Fixture.h"
 #include "ui/DamageDialog.h"
 #include "ui/DialogSupport.h"
-#include "ui/support/ModalHelper.h"
+#include "ui/support/DialogAnswers.h"
 
 #include <QApplication>
 #include <QComboBox>

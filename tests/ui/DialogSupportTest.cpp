@@ -1,6 +1,6 @@
 #include "ui/BonusPenaltyDialog.h"
 #include "ui/DialogSupport.h"
-#include "ui/support/ModalHelper.h"
+#include "ui/support/DialogAnswers.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -18,16 +18,16 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void centresOnceThenReturnsWhereLeft() {
-        EffectEntryDialog dialog;
+        BonusPenaltyDialog dialog;
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(dialog.isModal());
         QPoint first;
         test::AnswerNextModal([&](QWidget* modal) {
             first = modal->frameGeometry().center();
             modal->move(modal->pos() + QPoint(40, 30));
-            static_cast<EffectEntryDialog*>(modal)->cmdCancel->click();
+            test::Find<QPushButton>(modal, "cmdCancel")->click();
         });
-        QVERIFY(!ExecDialog(dialog));
+        QVERIFY(!dialog.Run("Bonus/Penalty", {"", "1"}));
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(qAbs(first.x() - area.center().x()) <= 2);
         QVERIFY(qAbs(first.y() - area.center().y()) <= 2);
@@ -38,34 +38,38 @@ private slots:
             second = modal->pos();
             QTest::keyClick(modal, Qt::Key_Escape);
         });
-        QVERIFY(!ExecDialog(dialog));
+        QVERIFY(!dialog.Run("Bonus/Penalty", {"", "1"}));
         QCOMPARE(second, moved);
     }
 
     void enterAcceptsWhenBothTextsAreThere() {
-        EffectEntryDialog dialog;
-        dialog.SetTexts({"+5", "2"});
+        BonusPenaltyDialog dialog;
         bool focused = false;
+        QString title;
         test::AnswerNextModal([&](QWidget* modal) {
-            auto* d = static_cast<EffectEntryDialog*>(modal);
-            focused = test::HoldsFocus(*d->txtBonusPenalty);
-            QTest::keyClick(d->txtBonusPenalty, Qt::Key_Return);
+            auto* amount = test::Find<QLineEdit>(modal, "txtBonusPenalty");
+            focused = test::HoldsFocus(*amount);
+            title = modal->windowTitle();
+            QTest::keyClick(amount, Qt::Key_Return);
         });
-        QVERIFY(ExecDialog(dialog));
+        const auto texts = dialog.Run("Must Parry", {"+5", "2"});
+        QVERIFY(texts.has_value());
         QVERIFY(focused);
-        QCOMPARE(dialog.Texts().amount, std::string("+5"));
-        QCOMPARE(dialog.Texts().rounds, std::string("2"));
+        QCOMPARE(title, QString("Must Parry"));
+        QCOMPARE(texts->amount, std::string("+5"));
+        QCOMPARE(texts->rounds, std::string("2"));
     }
 
     void dialogBoxesUseTheKeyFilters() {
-        EffectEntryDialog dialog;
-        dialog.SetTexts({"", ""});
+        BonusPenaltyDialog dialog;
+        auto* rounds = test::Find<QLineEdit>(&dialog, "txtNumRounds");
+        auto* amount = test::Find<QLineEdit>(&dialog, "txtBonusPenalty");
         int beeps = 0;
         SetBeepHandler([&beeps]() { ++beeps; });
-        QTest::keyClicks(dialog.txtNumRounds, "-2x");
-        QCOMPARE(dialog.txtNumRounds->text(), QString("2"));
-        QTest::keyClicks(dialog.txtBonusPenalty, "-7");
-        QCOMPARE(dialog.txtBonusPenalty->text(), QString("-7"));
+        QTest::keyClicks(rounds, "-2x");
+        QCOMPARE(rounds->text(), QString("2"));
+        QTest::keyClicks(amount, "-7");
+        QCOMPARE(amount->text(), QString("-7"));
         QCOMPARE(beeps, 2);
         SetBeepHandler({});
     }

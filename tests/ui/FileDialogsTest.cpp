@@ -3,8 +3,8 @@
 #include "support/Fixture.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
+#include "ui/support/DialogAnswers.h"
 #include "ui/support/Files.h"
-#include "ui/support/ModalHelper.h"
 
 #include <QAction>
 #include <QComboBox>

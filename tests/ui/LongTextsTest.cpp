@@ -76,7 +76,7 @@ private slots:
         windows.push_back(std::make_unique<MoveDialog>());
         windows.push_back(std::make_unique<EventsDialog>());
         windows.push_back(std::make_unique<InterruptDialog>());
-        windows.push_back(std::make_unique<EffectEntryDialog>());
+        windows.push_back(std::make_unique<BonusPenaltyDialog>());
         windows.push_back(std::make_unique<SurpriseDialog>());
         int checked = 0;
         QStringList narrow;

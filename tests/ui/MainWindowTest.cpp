@@ -6,7 +6,6 @@
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
 #include "ui/support/DialogAnswers.h"
-#include "ui/support/ModalHelper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -592,11 +591,11 @@ private slots:
 
     void closingHidesTheDialogsAndAnnouncesTheShutdown() {
         QSignalSpy spy(window_.get(), &MainWindow::shuttingDown);
-        W().dialogs().Dialog<EffectEntryDialog>().show();
+        W().dialogs().Dialog<BonusPenaltyDialog>().show();
         M().mnuExit->trigger();
         QCOMPARE(spy.count(), 1);
         QVERIFY(!W().isVisible());
-        QVERIFY(!W().dialogs().Dialog<EffectEntryDialog>().isVisible());
+        QVERIFY(!W().dialogs().Dialog<BonusPenaltyDialog>().isVisible());
     }
 
     void effectListsAreEditedThroughTheDialog() {

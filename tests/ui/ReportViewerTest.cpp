@@ -6,7 +6,7 @@
 #include "ui/Printing.h"
 #include "ui/ReportViewer.h"
 #include "ui/RichTextView.h"
-#include "ui/support/ModalHelper.h"
+#include "ui/support/DialogAnswers.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -39,7 +39,7 @@ public:
     ReportViewer viewer;
     bool ShowReportViewer(const std::string& title, const std::string& rtf, bool offerClearLog) override {
         calls.push_back("ShowReportViewer: " + title);
-        return viewer.Show(QString::fromStdString(title), rtf, offerClearLog);
+        return viewer.Run(QString::fromStdString(title), rtf, offerClearLog);
     }
 };
 
@@ -308,8 +308,9 @@ private slots:
     void printDialogOffersTheSelectionOnlyWhenTextIsSelected() {
         QFETCH(bool, select);
         ReportViewer viewer;
-        viewer.View().SetRtf(RtfDocument("\\b 1\\plain\\f2\\fs17 : Fred\\par "));
-        if (select) viewer.View().selectAll();
+        RichTextView& view = *Find<RichTextView>(&viewer, "rtbDamageReport");
+        view.SetRtf(RtfDocument("\\b 1\\plain\\f2\\fs17 : Fred\\par "));
+        if (select) view.selectAll();
         bool checked = false;
         CheckModal(
             [&](QWidget* modal) {

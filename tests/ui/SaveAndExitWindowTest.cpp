@@ -7,7 +7,6 @@
 #include "ui/QtSettingsStore.h"
 #include "ui/support/DialogAnswers.h"
 #include "ui/support/Files.h"
-#include "ui/support/ModalHelper.h"
 
 #include <QAction>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
-#include "ui/support/ModalHelper.h"
+#include "ui/support/DialogAnswers.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -8,8 +8,8 @@
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
+#include "ui/support/DialogAnswers.h"
 #include "ui/support/Files.h"
-#include "ui/support/ModalHelper.h"
 
 #include <QAction>
 #include <QFile>
