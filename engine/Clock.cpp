@@ -89,21 +89,25 @@ void Autosave(Context& context) {
         context.saveBattle(context, state.AutosaveFilename);
 }
 
-void ShowCurrentAction(Battle& battle, int event) {
+// Makes the clock's choice the current action: the due event, else the combatant who (0 for the
+// upkeep), with the battle bar's texts.
+void ShowCurrentAction(Battle& battle, int who, int event) {
     BattleState& state = battle.State;
     if (event != 0) {
         state.Acting_Combatant = -event;
         state.ActionText = battle.event(event).Description;
         state.WsText = "0";
-    } else if (state.Acting_Combatant == 0) {
+    } else if (who == 0) {
+        state.Acting_Combatant = 0;
         state.ActionText = "Upkeep Phase";
         state.WsText = "0";
     } else {
-        const Combatant& c = battle.combatant(state.Acting_Combatant);
+        state.Acting_Combatant = who;
+        const Combatant& c = battle.combatant(who);
         state.ActionText = c.Name;
         // A stunned combatant's action costs nothing by default.
         state.WsText = c.StunNoParries <= 0 && c.Stuns <= 0 ? Decimal(c.WS) : "0";
-        if (battle.Prefs.AutoFetch) SelectRow(battle, state.Acting_Combatant);
+        if (battle.Prefs.AutoFetch) SelectRow(battle, who);
     }
 }
 
@@ -142,11 +146,10 @@ void AdvanceClock(Context& context) {
 
     // A running battle never shows a phase below 0: -1 would read as no battle at all.
     state.Phase = best < 0 ? 0 : best;
-    state.Acting_Combatant = who;
 
     // The new action comes first, so that the battle bar is up to date behind the autosave's
     // dialog and messages.
-    ShowCurrentAction(battle, event);
+    ShowCurrentAction(battle, who, event);
     Autosave(context);
 
     if (state.Phase > state.Last_Bleeding_Phase && state.Phase % kRound == 0) RunUpkeep(context);
