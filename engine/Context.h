@@ -9,7 +9,8 @@ struct Battle;
 class Dice;
 class Screen;
 
-// What every command works on: the battle, the person at the screen and the dice.
+// What the battle logic works on: the battle, the person at the screen and the dice. The
+// commands work on a CommandContext (actions/), which adds the dialogs.
 struct Context {
     Battle& battle;
     Screen& screen;
