@@ -2,6 +2,7 @@
 
 #include "engine/Screen.h"
 #include "reports/RtfReader.h"
+#include "ui/PagePrinter.h"
 #include "ui/RichTextView.h"
 
 #include <QMessageBox>
@@ -51,21 +52,16 @@ void PrintView(RichTextView& view, QWidget* parent) {
     PrintOnPrinter(view, printer, parent);
 }
 
-void PrintOnPrinter(RichTextView& view, QPrinter& printer, QWidget* parent) {
+void PrintOnPrinter(const RichTextView& view, QPrinter& printer, QWidget* parent) {
     KeepOffTheEdges(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
         ShowPrintError(parent, kJobNotOpened, QStringLiteral("The print job could not be started."));
         return;
     }
-    const std::string kept = view.Rtf();
-    const int keptMargin = view.RightMargin();
-    view.SetRightMargin(kPrintLineTwips);
-    // Putting the text in leaves nothing selected, so the whole document is printed.
-    view.SetRtf(ReplaceFontSize(kept, 17, 24));
-    view.PrintContents(painter, printer);
-    view.SetRtf(kept);
-    view.SetRightMargin(keptMargin);
+    // The whole document, whatever is selected, from a document of its own: the view is left
+    // exactly as it is.
+    PrintRtfPages(ReplaceFontSize(view.Rtf(), 17, 24), painter, printer, kPrintLineTwips);
     painter.end();
 }
 

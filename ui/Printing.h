@@ -11,9 +11,9 @@ class RichTextView;
 // nothing; a failure shows "Print Error: " with its number and description.
 void PrintView(RichTextView& view, QWidget* parent);
 
-// Prints the view onto a printer already chosen: 8.5-point text at 12 points, lines up to
-// 12000 twips and inside the printer's margins, at least 15 mm from every edge of the paper; the
-// view left as it was. Shows "Print Error: " when no job can be opened.
-void PrintOnPrinter(RichTextView& view, QPrinter& printer, QWidget* parent);
+// Prints the view's document onto a printer already chosen: 8.5-point text at 12 points, lines up
+// to 12000 twips and inside the printer's margins, at least 15 mm from every edge of the paper. The
+// view is never touched. Shows "Print Error: " when no job can be opened.
+void PrintOnPrinter(const RichTextView& view, QPrinter& printer, QWidget* parent);
 
 }  // namespace vesk

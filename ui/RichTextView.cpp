@@ -2,12 +2,8 @@
 
 #include "reports/RtfReader.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPrinter>
 #include <QScreen>
-#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -15,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace vesk {
 
@@ -38,14 +33,21 @@ double ScreenLayoutDpi() {
 }
 }  // namespace
 
-void FillDocument(QTextDocument& document, const std::string& rtf) {
-    document.clear();
+QFont DocumentFont() {
     // The program's documents name "MS Sans Serif"; any plain sans face stands in for it.
-    QFont font = document.defaultFont();
+    QFont font;
     font.setStyleHint(QFont::SansSerif);
     font.setFamilies(
         {QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    document.setDefaultFont(font);
+    // Log lines are plain Latin text as a rule and need no shaping, which a long log would spend
+    // most of its layout on; text that does need it is still shaped.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+void FillDocument(QTextDocument& document, const std::string& rtf) {
+    document.clear();
+    document.setDefaultFont(DocumentFont());
 
     const double layoutDpi = ScreenLayoutDpi();
     QTextCursor cursor(&document);
@@ -91,37 +93,6 @@ void RichTextView::SetRightMargin(int twips) {
     } else {
         setLineWrapMode(QTextEdit::FixedPixelWidth);
         setLineWrapColumnOrWidth(static_cast<int>(rightMarginTwips_ * logicalDpiX() / kTwipsPerInch));
-    }
-}
-
-void RichTextView::PrintContents(QPainter& painter, QPrinter& printer) const {
-    // Lay the text out afresh on the printer, so that points are the printer's points.
-    std::unique_ptr<QTextDocument> print(document()->clone());
-    print->documentLayout()->setPaintDevice(&printer);
-    print->setDocumentMargin(0);
-    // Qt does not scale block margins to the printer, so indents are brought to its inch here.
-    const double scale = printer.logicalDpiX() / ScreenLayoutDpi();
-    for (QTextBlock block = print->begin(); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        if (format.leftMargin() == 0) continue;
-        format.setLeftMargin(format.leftMargin() * scale);
-        QTextCursor(block).setBlockFormat(format);
-    }
-
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    double width = page.width();
-    if (rightMarginTwips_ > 0)
-        width = std::min(width, rightMarginTwips_ * printer.logicalDpiX() / kTwipsPerInch);
-    const double height = page.height();
-    print->setPageSize(QSizeF(width, height));
-
-    const int pages = std::max(1, print->pageCount());
-    for (int index = 0; index < pages; ++index) {
-        if (index > 0) printer.newPage();
-        painter.save();
-        painter.translate(0, -index * height);
-        print->drawContents(&painter, QRectF(0, index * height, width, height));
-        painter.restore();
     }
 }
 

@@ -3,11 +3,13 @@
 #include <QTextEdit>
 #include <string>
 
-class QPainter;
-class QPrinter;
+class QFont;
 class QTextDocument;
 
 namespace vesk {
+
+// The face of the program's documents, on the screen and on paper.
+QFont DocumentFont();
 
 // Builds a document from RTF text with this program's own reader.
 void FillDocument(QTextDocument& document, const std::string& rtf);
@@ -25,10 +27,6 @@ public:
     // The width of a line in twips; 0 wraps at the view's own width.
     void SetRightMargin(int twips);
     int RightMargin() const { return rightMarginTwips_; }
-
-    // Prints the shown document onto an open painter of the printer, lines up to the right
-    // margin (or the page width, when narrower).
-    void PrintContents(QPainter& painter, QPrinter& printer) const;
 
 private:
     std::string rtf_;

@@ -3,6 +3,7 @@
 // content in the same kind of view. Compare the medians of one run.
 #include "reports/RtfDocument.h"
 #include "ui/RichTextView.h"
+#include "LongLog.h"
 
 #include <benchmark/benchmark.h>
 #include <QAbstractTextDocumentLayout>
@@ -13,24 +14,14 @@
 
 namespace {
 
-constexpr int kEntries = 20000;
-
-std::string Body(int k) {
-    return "Fred attacks Orc " + std::to_string(k % 7) + " with a broadsword and rolls " +
-           std::to_string(k % 100) + ".";
-}
-
-std::string LogOf(int entries) {
-    std::string log;
-    for (int k = 0; k < entries; ++k)
-        log += "\\b " + std::to_string(k / 4) + "\\plain\\f2\\fs17 : " + Body(k) + "\\par ";
-    return log;
-}
+using vesk::bench::kLongLogEntries;
+using vesk::bench::LongLog;
+using vesk::bench::LongLogBody;
 
 QString HtmlOf(int entries) {
     QString html = "<html><body style=\"font-size:8.5pt\">";
     for (int k = 0; k < entries; ++k)
-        html += "<p><b>" + QString::number(k / 4) + "</b>: " + QString::fromStdString(Body(k)) + "</p>";
+        html += "<p><b>" + QString::number(k / 4) + "</b>: " + QString::fromStdString(LongLogBody(k)) + "</p>";
     return html + "</body></html>";
 }
 
@@ -49,7 +40,7 @@ void LayOut(QTextEdit& view) {
 
 void BM_ViewLogAsRtf(benchmark::State& state) {
     Application();
-    const std::string log = LogOf(kEntries);
+    const std::string log = LongLog();
     vesk::RichTextView view;
     view.resize(660, 420);
     for (auto _ : state) {
@@ -61,7 +52,7 @@ BENCHMARK(BM_ViewLogAsRtf)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 void BM_ViewSameContentWithSetHtml(benchmark::State& state) {
     Application();
-    const QString html = HtmlOf(kEntries);
+    const QString html = HtmlOf(kLongLogEntries);
     QTextEdit view;
     view.setReadOnly(true);
     view.resize(660, 420);

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -223,6 +224,15 @@ private slots:
         const std::string document = RtfDocument(log);
         view.SetRtf(document);
         view.SetRightMargin(300);
+        view.show();
+        // What the game master sees: a selection, a scrolled view, the laid-out text.
+        QTextCursor selection(view.document()->findBlockByNumber(3));
+        selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        view.setTextCursor(selection);
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+        const int scrolled = view.verticalScrollBar()->value();
+        const int revision = view.document()->revision();
+        const QString html = view.document()->toHtml();
 
         QTemporaryDir dir;
         QPrinter printer(QPrinter::HighResolution);
@@ -244,9 +254,13 @@ private slots:
         QVERIFY(pdf.rightmostTextInches > 8);
         QVERIFY(pdf.rightmostTextInches <= 1 + 12000.0 / 1440.0);
 
-        // The view is as it was.
+        // The view is exactly as it was: printing never touched it.
         QCOMPARE(view.Rtf(), document);
         QCOMPARE(view.RightMargin(), 300);
+        QCOMPARE(view.document()->revision(), revision);
+        QCOMPARE(view.document()->toHtml(), html);
+        QCOMPARE(view.textCursor().selectedText(), selection.selectedText());
+        QCOMPARE(view.verticalScrollBar()->value(), scrolled);
         const std::vector<Fragment> runs = Fragments(view.document()->firstBlock());
         QCOMPARE(runs.front().points, 8.5);
         QCOMPARE(runs.back().points, 8.5);
