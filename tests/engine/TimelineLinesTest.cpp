@@ -1,0 +1,86 @@
+#include "engine/TimelineLines.h"
+
+#include "engine/Timeline.h"
+#include "engine/UpkeepPreview.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+using test::Fixture;
+
+std::vector<std::string> Texts(const std::vector<TimelineLine>& lines) {
+    std::vector<std::string> texts;
+    for (const TimelineLine& line : lines)
+        texts.push_back((line.current ? "*" : "") + line.phase + "|" + line.what + "|" + line.marks);
+    return texts;
+}
+
+struct LinesFixture : Fixture {
+    LinesFixture() {
+        battle.State.Phase = 40;
+        battle.State.Last_Bleeding_Phase = 0;
+        Add("Grûk", 45);
+        Add("Orc", 47).Saves = 2;
+        Add("Fallen", 10).CurHp = -4;
+        Add("Bleeder", 60).Bleed = 3;
+        battle.combatant(2).LostInits = 1;
+        AddEvent(48, "Gate opens");
+        battle.State.Acting_Combatant = 1;
+    }
+    Combatant& Add(const std::string& name, int next) {
+        const int row = AddCombatant(name, 20, 20);
+        battle.combatant(row).NextAction = static_cast<std::int16_t>(next);
+        return battle.combatant(row);
+    }
+    std::vector<TimelineLine> Lines(bool open) {
+        return TimelineLines(battle, ComputeTimeline(battle), PreviewUpkeep(battle), open);
+    }
+};
+
+TEST(TimelineLines, ListTheComingOrderWithMarksThenTheOut) {
+    LinesFixture f;
+    EXPECT_EQ(Texts(f.Lines(false)),
+              (std::vector<std::string>{"*45|Grûk|", "48|Gate opens|event", "50|Upkeep|",
+                                        "57|Orc|lost initiative, 2 saved actions", "60|Bleeder|", "100|Upkeep|",
+                                        "|Out|", "|Fallen|"}));
+    const std::vector<TimelineLine> lines = f.Lines(false);
+    EXPECT_EQ(lines[0].combatant, 1);
+    EXPECT_EQ(lines.back().combatant, 3);
+    EXPECT_EQ(lines.back().kind, TimelineLineKind::Out);
+    // The first upkeep carries the preview; the one after it foresees nothing.
+    EXPECT_TRUE(lines[2].upkeep);
+    EXPECT_EQ(lines[2].tooltip, "Bleeder: bleeds 3 (Hp 17)");
+    EXPECT_FALSE(lines[5].upkeep);
+}
+
+TEST(TimelineLines, OpenTheUpkeepPreviewBeneathIt) {
+    LinesFixture f;
+    const std::vector<TimelineLine> lines = f.Lines(true);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[3].kind, TimelineLineKind::Forecast);
+    EXPECT_EQ(lines[3].what, "Bleeder: bleeds 3 (Hp 17)");
+    EXPECT_EQ(lines[3].combatant, 4);
+    f.battle.combatant(4).Bleed = 0;
+    EXPECT_EQ(f.Lines(true)[2].tooltip, "Nobody bleeds or heals.");
+}
+
+TEST(TimelineLines, ShowTheUpkeepOrTheInitiationBeingShownFirst) {
+    LinesFixture f;
+    f.battle.State.Phase = 50;
+    f.battle.State.Last_Bleeding_Phase = 50;
+    f.battle.State.Acting_Combatant = 0;
+    std::vector<TimelineLine> lines = f.Lines(false);
+    EXPECT_EQ(Texts(lines)[0], "*50|Upkeep Phase|");
+    EXPECT_EQ(lines[0].kind, TimelineLineKind::Now);
+    f.battle.State.Phase = 0;
+    lines = f.Lines(false);
+    EXPECT_EQ(Texts(lines)[0], "*0|Combat Initiation Action|");
+    f.battle.State.Phase = -1;
+    EXPECT_TRUE(f.Lines(false).empty()) << "no battle, no timeline";
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,165 @@
+#include "ui/TimelinePanel.h"
+
+#include "engine/Battle.h"
+#include "engine/Timeline.h"
+#include "engine/UpkeepPreview.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <functional>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace vesk {
+
+namespace {
+
+enum Column { kPhase, kWhat, kMarks, kColumns };
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Enter chooses, as a double-click does.
+class TimelineView final : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    std::function<void(const QModelIndex&)> onEnter;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onEnter) {
+            onEnter(currentIndex());
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+};
+
+}  // namespace
+
+void TimelineModel::SetLines(std::vector<TimelineLine> lines) {
+    if (lines.size() != lines_.size()) {
+        beginResetModel();
+        lines_ = std::move(lines);
+        endResetModel();
+        return;
+    }
+    int first = -1;
+    int last = -1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == lines_[i]) continue;
+        if (first < 0) first = static_cast<int>(i);
+        last = static_cast<int>(i);
+    }
+    lines_ = std::move(lines);
+    if (first >= 0) emit dataChanged(index(first, 0), index(last, kColumns - 1));
+}
+
+int TimelineModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+}
+
+int TimelineModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant TimelineModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const TimelineLine& line = lines_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case Qt::DisplayRole:
+            switch (index.column()) {
+                case kPhase:
+                    return Q(line.phase);
+                case kWhat:
+                    return Q(line.kind == TimelineLineKind::Forecast ? "    " + line.what : line.what);
+                default:
+                    return Q(line.marks);
+            }
+        case Qt::ToolTipRole:
+            return line.tooltip.empty() ? QVariant() : Q(line.tooltip);
+        case Qt::FontRole: {
+            QFont font = QApplication::font();
+            font.setBold(line.current || line.kind == TimelineLineKind::OutHeading);
+            font.setItalic(line.kind == TimelineLineKind::Forecast);
+            return font;
+        }
+        case Qt::ForegroundRole:
+            if (line.kind == TimelineLineKind::Out || line.kind == TimelineLineKind::OutHeading)
+                return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+            if (line.upkeep || line.kind == TimelineLineKind::Forecast) return QColor(0, 0, 192);
+            return {};
+        case Qt::BackgroundRole:
+            if (line.current) return QApplication::palette().color(QPalette::AlternateBase).darker(110);
+            return {};
+        case Qt::DecorationRole:
+            if (index.column() == kWhat && line.upkeep)
+                return QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant TimelineModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    switch (section) {
+        case kPhase:
+            return QStringLiteral("Phase");
+        case kWhat:
+            return QStringLiteral("Comes");
+        default:
+            return QStringLiteral("Marks");
+    }
+}
+
+TimelinePanel::TimelinePanel(const Battle& battle, QWidget* parent)
+    : QGroupBox(QStringLiteral("Timeline"), parent), battle_(battle) {
+    setObjectName("fraTimeline");
+    setStyleSheet("#fraTimeline { font-weight: bold; }");
+    model_ = new TimelineModel(this);
+    auto* view = new TimelineView(this);
+    view_ = view;
+    view_->setObjectName("lisTimeline");
+    view_->setModel(model_);
+    view_->setRootIsDecorated(false);
+    view_->setUniformRowHeights(true);
+    view_->setItemsExpandable(false);
+    view_->setAllColumnsShowFocus(true);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setFont(QApplication::font());  // the frame's bold caption is not for the lines
+    view_->header()->setStretchLastSection(true);
+    view_->header()->setSectionResizeMode(kPhase, QHeaderView::ResizeToContents);
+    view_->header()->setSectionResizeMode(kWhat, QHeaderView::Interactive);
+    view_->header()->resizeSection(kWhat, view_->fontMetrics().horizontalAdvance(QStringLiteral("Unnamed Combatant 10")));
+    view_->setMinimumWidth(view_->fontMetrics().horizontalAdvance(QStringLiteral("0000 Unnamed Combatant 10 lost initiative")));
+    connect(view_, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { Activate(index, Trigger::Click); });
+    connect(view_, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { Activate(index, Trigger::DoubleClick); });
+    view->onEnter = [this](const QModelIndex& index) { Activate(index, Trigger::Enter); };
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(view_);
+}
+
+void TimelinePanel::Refresh() {
+    model_->SetLines(TimelineLines(battle_, ComputeTimeline(battle_), PreviewUpkeep(battle_), previewOpen_));
+}
+
+void TimelinePanel::Activate(const QModelIndex& index, Trigger trigger) {
+    if (!index.isValid()) return;
+    const TimelineLine& line = model_->Lines()[static_cast<std::size_t>(index.row())];
+    if (line.upkeep && trigger != Trigger::DoubleClick) {
+        previewOpen_ = !previewOpen_;
+        Refresh();
+    } else if (line.combatant > 0 && trigger != Trigger::Click) {
+        emit combatantChosen(line.combatant);
+    }
+}
+
+}  // namespace vesk
