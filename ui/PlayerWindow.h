@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+namespace vesk {
+
+struct Battle;
+struct PlayerView;
+
+// The players' window for a second screen or a projector: the phase and round, who acts in large
+// type, who comes next and how hurt everyone looks, in words. It shows only what the players may
+// see and has no control but the way out of full screen; closing it leaves the battle alone.
+class PlayerWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlayerWindow(const Battle& battle, QWidget* parent = nullptr);
+
+    // Shows the battle as it is now; events only when the game master shows them to the players.
+    void Refresh();
+    void SetShowEvents(bool show);
+
+    void ToggleFullScreen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Show(const PlayerView& view);
+    void ScaleType();
+    QLabel* Line(std::vector<QLabel*>& pool, std::size_t index, QGridLayout* grid, int column, const char* name);
+
+    const Battle& battle_;
+    bool showEvents_ = false;
+    QLabel* lblRound_ = nullptr;
+    QLabel* lblNow_ = nullptr;
+    QLabel* lblNextHeading_ = nullptr;
+    QLabel* lblPartyHeading_ = nullptr;
+    QGridLayout* nextGrid_ = nullptr;
+    QGridLayout* partyGrid_ = nullptr;
+    std::vector<QLabel*> nextPhases_;
+    std::vector<QLabel*> nextNames_;
+    std::vector<QLabel*> partyNames_;
+    std::vector<QLabel*> partyConditions_;
+    QPushButton* cmdLeaveFullScreen_ = nullptr;
+};
+
+}  // namespace vesk
