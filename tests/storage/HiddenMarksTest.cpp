@@ -1,0 +1,83 @@
+#include "storage/HiddenMarks.h"
+
+#include "storage/BattleFile.h"
+#include "support/Fixture.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vesk {
+namespace {
+
+using test::Fixture;
+
+struct MarksFixture : Fixture {
+    MarksFixture() {
+        AddCombatant("Grûk");
+        AddCombatant("Assassin");
+        AddCombatant("Orc");
+    }
+    std::vector<bool> Hidden() const {
+        std::vector<bool> hidden;
+        for (int row = 1; row <= battle.CombatantCount; ++row) hidden.push_back(battle.combatant(row).HiddenFromPlayers);
+        return hidden;
+    }
+};
+
+TEST(HiddenMarks, GoThroughSaveAndOpenBesideTheBattleFileWhichStaysAsItWas) {
+    test::TempFolder folder;
+    const std::string path = folder.File("fight.txt");
+    MarksFixture f;
+    const std::string plainText = BattleFileText(f.battle);
+    f.battle.combatant(2).HiddenFromPlayers = true;
+    EXPECT_EQ(BattleFileText(f.battle), plainText) << "the battle file does not hold the marks";
+
+    SaveHiddenMarks(f.battle, path);
+    EXPECT_TRUE(std::filesystem::exists(path + ".players"));
+    MarksFixture opened;
+    LoadHiddenMarks(opened.battle, path);
+    EXPECT_EQ(opened.Hidden(), (std::vector<bool>{false, true, false}));
+
+    // Nobody hidden: the side file goes, and an open clears any marks left over.
+    f.battle.combatant(2).HiddenFromPlayers = false;
+    SaveHiddenMarks(f.battle, path);
+    EXPECT_FALSE(std::filesystem::exists(path + ".players"));
+    LoadHiddenMarks(opened.battle, path);
+    EXPECT_EQ(opened.Hidden(), (std::vector<bool>{false, false, false}));
+}
+
+TEST(HiddenMarks, ADamagedOrStrangeSideFileHidesNobody) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"no header", "Assassin\r\n"},
+        {"another header", "VESK - something else\r\nAssassin\r\n"},
+        {"binary", std::string("\0\xff\xfe", 3) + "Assassin"},
+        {"names nobody holds", "VESK - hidden from players\r\nZed\r\n\r\n"},
+    };
+    for (const auto& [what, text] : cases) {
+        MarksFixture f;
+        f.battle.combatant(1).HiddenFromPlayers = true;
+        ApplyHiddenMarks(f.battle, text);
+        EXPECT_EQ(f.Hidden(), (std::vector<bool>{false, false, false})) << what;
+    }
+    MarksFixture f;
+    ApplyHiddenMarks(f.battle, "VESK - hidden from players\nOrc\nGrûk");  // any line end, none at the end
+    EXPECT_EQ(f.Hidden(), (std::vector<bool>{true, false, true}));
+
+    // A folder or a FIFO in the side file's place is not read.
+    test::TempFolder folder;
+    const std::string path = folder.File("fight.txt");
+    std::filesystem::create_directory(path + ".players");
+    MarksFixture g;
+    g.battle.combatant(3).HiddenFromPlayers = true;
+    LoadHiddenMarks(g.battle, path);
+    EXPECT_EQ(g.Hidden(), (std::vector<bool>{false, false, false}));
+    SaveHiddenMarks(g.battle, path);  // cannot replace the folder, and says nothing
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".players"));
+}
+
+}  // namespace
+}  // namespace vesk
