@@ -2,7 +2,7 @@
 
 #include "storage/BattleFile.h"
 #include "support/Fixture.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

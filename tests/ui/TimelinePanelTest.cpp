@@ -1,6 +1,6 @@
 #include "engine/Battle.h"
 #include "ui/TimelinePanel.h"
-#include "ui/support/ModalHelper.h"
+#include "ui/support/DialogAnswers.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
