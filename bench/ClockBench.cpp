@@ -4,6 +4,7 @@
 #include "engine/Context.h"
 #include "engine/Dice.h"
 #include "engine/Screen.h"
+#include "engine/Upkeep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,5 +96,28 @@ void BM_AdvanceClock(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AdvanceClock);
+
+// The upkeep of a round at the full table: two in three combatants bleed and clot, everyone heals.
+void BM_RunUpkeep(benchmark::State& state) {
+    NullScreen screen;
+    RandomDice dice(12345);
+    const Battle start = FullBattle();
+    Battle battle = start;
+    battle.State.Phase = 50;
+    Context context{battle, screen, dice, {}};
+    int upkeeps = 0;
+    for (auto _ : state) {
+        RunUpkeep(context);
+        benchmark::DoNotOptimize(battle.combatant(1).CurHp);
+        // Wounds run their course within a few rounds; start again with the same wounds.
+        if (++upkeeps % 8 == 0) {
+            state.PauseTiming();
+            battle = start;
+            battle.State.Phase = 50;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_RunUpkeep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

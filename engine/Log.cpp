@@ -4,6 +4,11 @@
 #include "engine/Context.h"
 #include "engine/Numbers.h"
 
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
 namespace vesk {
 
 namespace {
@@ -46,18 +51,55 @@ void AppendUnicodeEscape(std::string& out, char32_t unit) {
     out += "\\u" + Decimal(value) + "?";
 }
 
+// The bytes that cannot go into RTF as they are: the three of its syntax and everything past ASCII.
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t byte = 0x80; byte < table.size(); ++byte) table[byte] = true;
+    table['\\'] = table['{'] = table['}'] = true;
+    return table;
+}();
+
+// Whether eight bytes at once hold none that needs escaping: no byte past ASCII, and none of the
+// three of RTF's syntax (a byte equal to b shows as a zero byte of word ^ b).
+bool PlainWord(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    const auto holds = [&](unsigned char b) {
+        const std::uint64_t v = word ^ (kOnes * b);
+        return ((v - kOnes) & ~v & kHigh) != 0;
+    };
+    return (word & kHigh) == 0 && !holds('\\') && !holds('{') && !holds('}');
+}
+
 }  // namespace
 
 std::string EscapeLogText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    AppendEscaped(out, text);
+    return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    // Runs of plain ASCII, the whole text as a rule, go in at once.
+    std::size_t run = 0;
     for (std::size_t i = 0; i < text.size();) {
+        std::uint64_t word = 0;
+        if (i + sizeof word <= text.size()) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if (PlainWord(word)) {
+                i += sizeof word;
+                continue;
+            }
+        }
         const char c = text[i];
-        if (c == '\\' || c == '{' || c == '}') {
-            out += '\\';
-            out += c;
+        if (!kNeedsEscape[static_cast<unsigned char>(c)]) {
             ++i;
-        } else if (static_cast<unsigned char>(c) < 0x80) {
+            continue;
+        }
+        out.append(text, run, i - run);
+        if (static_cast<unsigned char>(c) < 0x80) {
+            out += '\\';
             out += c;
             ++i;
         } else {
@@ -70,8 +112,28 @@ std::string EscapeLogText(std::string_view text) {
                 AppendUnicodeEscape(out, code);
             }
         }
+        run = i;
     }
-    return out;
+    out.append(text, run, text.size() - run);
+}
+
+LogLine& LogLine::Assign(std::string_view text) {
+    rtf_.clear();
+    AppendEscaped(rtf_, text);
+    return *this;
+}
+
+LogLine& LogLine::Append(std::string_view text) {
+    AppendEscaped(rtf_, text);
+    return *this;
+}
+
+LogLine& LogLine::Append(long long number) {
+    // Digits and a minus sign need no escaping.
+    std::array<char, 24> digits{};
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    rtf_.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    return *this;
 }
 
 LogLine LogLine::Bold(std::string_view text) {
@@ -85,12 +147,20 @@ LogLine JoinPhrases(const LogLine& list, const LogLine& phrase) {
 }
 
 void AppendLog(Context& context, const LogLine& line) {
-    BattleState& state = context.battle.State;
-    state.LogText.Append((LogLine::Bold(Decimal(state.Phase)) + " : " + line).Paragraph());
+    CombatLog& log = context.battle.State.LogText;
+    // Piece by piece into the log: an upkeep writes a line for every wounded combatant.
+    log.Append("\\b ");
+    log.Append(Decimal(context.battle.State.Phase));
+    log.Append("\\plain\\f2\\fs17 : ");
+    log.Append(line.Rtf());
+    log.Append("\\par ");
 }
 
 void AppendLogDetail(Context& context, const LogLine& line) {
-    context.battle.State.LogText.Append(("  " + line).Paragraph());
+    CombatLog& log = context.battle.State.LogText;
+    log.Append("  ");
+    log.Append(line.Rtf());
+    log.Append("\\par ");
 }
 
 void StartBattleLog(Context& context) {

@@ -11,6 +11,23 @@ struct Context;
 // Makes plain text (a name, a typed text) safe inside RTF: "\", "{" and "}" get a backslash,
 // characters outside ASCII become RTF Unicode escapes. Plain ASCII without those comes back unchanged.
 std::string EscapeLogText(std::string_view text);
+// The same, appended to out.
+void AppendEscaped(std::string& out, std::string_view text);
+
+// A piece of the program's own text for a log line, checked when the program is compiled to hold
+// nothing RTF would read as its syntax, so that it goes into the log as it stands.
+class LogWords {
+public:
+    explicit consteval LogWords(const char* text) : text_(text) {
+        for (const char* c = text; *c != '\0'; ++c)
+            if (*c == '\\' || *c == '{' || *c == '}' || static_cast<unsigned char>(*c) >= 0x80)
+                throw "a log word that RTF would misread";  // stops the compiler
+    }
+    std::string_view Text() const { return text_; }
+
+private:
+    std::string_view text_;
+};
 
 // A line of the combat log (or of a report in the log's style), built from plain text: every
 // piece is escaped as it comes in, so a name or a typed text can never break the log, and no
@@ -22,6 +39,15 @@ public:
     LogLine(const char* text) : rtf_(EscapeLogText(text)) {}         // NOLINT: plain text is a line
     // Text set in bold, as the log sets phases and the report names.
     static LogLine Bold(std::string_view text);
+    // The line made the given plain text again, keeping its storage: for lines written in a loop.
+    LogLine& Assign(std::string_view text);
+    // More plain text, or a number, at the end of the line.
+    LogLine& Append(std::string_view text);
+    LogLine& Append(long long number);
+    LogLine& Append(LogWords words) {
+        rtf_ += words.Text();
+        return *this;
+    }
 
     LogLine& operator+=(const LogLine& more) {
         rtf_ += more.rtf_;

@@ -77,5 +77,36 @@ TEST(Log, EscapingKeepsPlainTextAndGuardsTheDocument) {
     for (const auto& c : cases) EXPECT_EQ(EscapeLogText(c.in), c.out) << c.in;
 }
 
+// Escaping looks at eight bytes at a time; a byte to escape at any place of such a word, and texts
+// of any length around it, come out as escaping them one by one does.
+TEST(Log, EscapingWordsAtATimeMissesNoByteAtAnyPlace) {
+    const auto oneByOne = [](const std::string& text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '\\' || c == '{' || c == '}')
+                out += std::string("\\") + c;
+            else if (static_cast<unsigned char>(c) < 0x80)
+                out += c;
+            else
+                out += EscapeLogText(text.substr(i, 2));  // the cases below put a two-byte letter here
+            if (static_cast<unsigned char>(c) >= 0x80) ++i;
+        }
+        return out;
+    };
+    for (const std::string special : {"\\", "{", "}", "\xC3\xA9"}) {
+        for (std::size_t length = 0; length <= 20; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string text(length, 'x');
+                text.insert(at, special);
+                EXPECT_EQ(EscapeLogText(text), oneByOne(text)) << special << " at " << at << " of " << length;
+            }
+        }
+    }
+    LogLine line;
+    EXPECT_EQ(line.Assign("Grûk").Append(LogWords(" bled ")).Append(-12).Append(" {x}").Rtf(),
+              "Gr\\u251?k bled -12 \\{x\\}");
+}
+
 }  // namespace
 }  // namespace vesk
