@@ -1,4 +1,5 @@
 #include "actions/ListOps.h"
+#include "actions/Preferences.h"
 #include "ui/BattleBar.h"
 #include "ui/BonusPenaltyDialog.h"
 #include "ui/CombatantEditor.h"
@@ -426,6 +427,59 @@ private slots:
         W().Run(SelectCombatant, 1);
         QCOMPARE(E().txtStuns->text(), QString("0"));
         QCOMPARE(E().txtCurHp->text(), QString("4"));
+    }
+
+    // A Take reschedules the actor and the clock fetches the next one: the editor is filled once,
+    // for the combatant fetched, and a box is written only when what it shows changes.
+    void aTakeFillsTheEditorOnceAndOnlyWhatChanged() {
+        AddCombatants(3);
+        for (int row = 1; row <= 3; ++row) {
+            Combatant& c = B().combatant(row);
+            c.NextAction = static_cast<std::int16_t>(row);
+            c.Delay = 10;
+            c.CurHp = c.OptHp = 20;
+            c.Notes = "Notes of " + std::to_string(row);
+        }
+        B().combatant(3).Delay = 30;
+        B().Prefs.PromptForLogActions = false;
+        B().Prefs.AutoSave = false;
+        B().State.Phase = 0;
+        W().Run(SelectCombatant, 0);
+        Bar().cmdRefresh->click();  // the first combatant acts, and is in the editor
+        QCOMPARE(B().State.Acting_Combatant, 1);
+        QCOMPARE(SelectedRow(B()), 1);
+
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (QLineEdit* box : E().findChildren<QLineEdit*>())
+            if (!box->objectName().isEmpty()) spies.push_back(std::make_unique<QSignalSpy>(box, &QLineEdit::textChanged));
+        QSignalSpy notes(E().txtNotes, &QPlainTextEdit::textChanged);
+        QSignalSpy next(E().txtNextAction, &QLineEdit::textChanged);
+        QSignalSpy name(E().txtName, &QLineEdit::textChanged);
+        Bar().cmdTake->click();
+        QCOMPARE(B().State.Acting_Combatant, 2);
+        QCOMPARE(SelectedRow(B()), 2);
+        for (const auto& spy : spies) QVERIFY2(spy->count() <= 1, "a box was written more than once");
+        QCOMPARE(name.count(), 1);
+        QCOMPARE(next.count(), 1);
+        QCOMPARE(notes.count(), 1);
+
+        // Without the fetch the editor keeps the third combatant; the second's Take changes nothing
+        // it shows, and nothing is written.
+        W().Run(SetPreference, Preference::AutoFetch, false);
+        spies.clear();
+        for (QLineEdit* box : E().findChildren<QLineEdit*>())
+            if (!box->objectName().isEmpty()) spies.push_back(std::make_unique<QSignalSpy>(box, &QLineEdit::textChanged));
+        QSignalSpy quiet(E().txtNotes, &QPlainTextEdit::textChanged);
+        W().Run(SelectCombatant, 2);
+        const int before = static_cast<int>(std::count_if(spies.begin(), spies.end(), [](const auto& spy) { return spy->count() > 0; }));
+        QVERIFY(before > 0);  // choosing the third combatant did show it
+        for (const auto& spy : spies) spy->clear();
+        quiet.clear();
+        Bar().cmdTake->click();
+        QCOMPARE(B().State.Acting_Combatant, 3);
+        QCOMPARE(SelectedRow(B()), 3);
+        for (const auto& spy : spies) QCOMPARE(spy->count(), 0);
+        QCOMPARE(quiet.count(), 0);
     }
 
     void renamingRenamesBothLists() {
