@@ -19,7 +19,12 @@ RandomDice::RandomDice() {
 RandomDice::RandomDice(std::uint64_t seed) : generator_(seed) {}
 
 int RandomDice::Percentile() {
-    return std::uniform_int_distribution<int>(1, 100)(generator_);
+    // floor(draw * 100 / 2^64) of a 64-bit draw, worked out in two halves: as uniform as the
+    // draw to within 2^-57, without the division of a uniform distribution.
+    const std::uint64_t draw = generator_();
+    const std::uint64_t high = (draw >> 32) * 100U;
+    const std::uint64_t low = (draw & 0xFFFFFFFFU) * 100U;
+    return static_cast<int>((high + (low >> 32)) >> 32) + 1;
 }
 
 std::int16_t OpenEndedRoll(Dice& dice, std::string_view mode) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <vector>
 
@@ -85,6 +86,18 @@ TEST(Dice, RealDiceCoverTheWholeRange) {
         second.push_back(b.Percentile());
     }
     EXPECT_NE(first, second);  // seeded differently
+
+    // Every face equally often: 100,000 rolls of fixed seeds put each face within 15% of 1,000,
+    // nearly five standard deviations, where a skewed mapping of the draws would not.
+    for (std::uint64_t seed : {1ULL, 20261222ULL, 0xFFFFFFFFFFFFFFFFULL}) {
+        RandomDice seeded(seed);
+        std::array<int, 101> counts{};
+        for (int i = 0; i < 100000; ++i) ++counts[static_cast<std::size_t>(seeded.Percentile())];
+        for (int face = 1; face <= 100; ++face) {
+            EXPECT_GT(counts[static_cast<std::size_t>(face)], 850) << face;
+            EXPECT_LT(counts[static_cast<std::size_t>(face)], 1150) << face;
+        }
+    }
 }
 
 }  // namespace
