@@ -327,6 +327,10 @@ ReadResult AppendBattleFrom(std::string_view bytes, Battle& battle, Dice& dice) 
         while (place <= battle.EventCount && battle.event(place).Phase <= event.Phase) ++place;
         for (int row = battle.EventCount; row >= place; --row) battle.event(row + 1) = battle.event(row);
         battle.event(place) = std::move(event);
+        // The event that is due now moves down with the rows after the new one: Take must
+        // remove the event the game master sees, not the one that took its row.
+        int& acting = battle.State.Acting_Combatant;
+        if (acting < 0 && -acting >= place) --acting;
         battle.EventCount = static_cast<std::int16_t>(battle.EventCount + 1);
     }
     MakeConsistent(battle);

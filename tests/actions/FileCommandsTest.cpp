@@ -1,5 +1,6 @@
 #include "actions/CommandStates.h"
 #include "actions/FileCommands.h"
+#include "actions/TakeSaveNothing.h"
 #include "engine/Clock.h"
 #include "engine/Records.h"
 #include "storage/BattleFile.h"
@@ -258,6 +259,33 @@ TEST_F(FileCommands, AppendDuringABattleRollsOverdueActionsAndShiftsEventPhases)
     EXPECT_EQ(f.battle.event(2), (BattleEvent{35, "Already due"}));
     EXPECT_EQ(f.battle.event(3), (BattleEvent{35, "Wave"}));
     EXPECT_EQ(f.battle.event(4), (BattleEvent{40, "Later"}));
+}
+
+// An event due now keeps being the one due when Append puts new events before it: Take then logs
+// and removes that event, not the new one that took its row.
+TEST_F(FileCommands, AppendKeepsTheDueEventDue) {
+    f.AddCombatant("Guard");
+    f.battle.combatant(1).NextAction = 60;
+    f.AddEvent(30, "Gate opens");
+    f.AddEvent(45, "Horns");
+    f.battle.State.Phase = 30;
+    f.battle.State.Acting_Combatant = -1;
+    f.battle.State.ActionText = "Gate opens";
+    f.battle.Prefs.AutoSave = false;
+    const std::string path = FileOf("wave.txt", [](Fixture& s) {
+        s.AddEvent(-20, "Overdue");
+        s.AddEvent(0, "Now");
+    });
+    f.screen.openFileAnswers = {path};
+    AppendBattle(f.context);
+    ASSERT_EQ(f.battle.EventCount, 4);
+    EXPECT_EQ(f.battle.event(-f.battle.State.Acting_Combatant).Description, "Gate opens");
+
+    Take(f.context);
+    EXPECT_NE(f.battle.State.LogText.Text().find("Gate opens."), std::string::npos);
+    std::vector<std::string> left;
+    for (int row = 1; row <= f.battle.EventCount; ++row) left.push_back(f.battle.event(row).Description);
+    EXPECT_EQ(left, (std::vector<std::string>{"Overdue", "Now", "Horns"}));
 }
 
 TEST_F(FileCommands, AppendWithNoBattleOrAtPhaseZeroKeepsActionsAndPhasesAsSaved) {
