@@ -8,6 +8,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("VESK");
     vesk::QtSettingsStore settings;
     vesk::MainWindow window;
+    vesk::KeepTimelineChoice(window, settings);
     // The window's place and the last battle file come from the settings and go back at the end.
     vesk::RestoreWindowSettings(window, window.battle().State, settings);
     QObject::connect(&window, &vesk::MainWindow::shuttingDown,

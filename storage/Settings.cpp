@@ -57,6 +57,16 @@ void WriteShutdownSettings(SettingsStore& store, int leftPixels, int topPixels,
     store.SaveSetting(kStartupSection, kLastFilenameKey, lastFilename);
 }
 
+bool ReadTimelineShown(const SettingsStore& store) {
+    std::string text = store.GetSetting(kViewSection, kTimelineKey, "");
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\t'; });
+    return text != "0";
+}
+
+void WriteTimelineShown(SettingsStore& store, bool shown) {
+    store.SaveSetting(kViewSection, kTimelineKey, shown ? "1" : "0");
+}
+
 WindowPlace PlaceMainWindow(const StartupSettings& settings, int windowWidth, int windowHeight,
                             const std::vector<ScreenArea>& screens) {
     const ScreenArea primary =

@@ -22,6 +22,8 @@ inline const std::string kStartupSection = "Startup";
 inline const std::string kLeftKey = "Left";
 inline const std::string kTopKey = "Top";
 inline const std::string kLastFilenameKey = "LastFilename";
+inline const std::string kViewSection = "View";
+inline const std::string kTimelineKey = "Timeline";
 
 // The settings store positions in twips; the window works in device-independent pixels of 1/96 inch.
 inline constexpr int kTwipsPerPixel = 15;
@@ -37,6 +39,11 @@ StartupSettings ReadStartupSettings(const SettingsStore& store);
 // The window's place (in pixels) and the battle's own file, as shutdown stores them.
 void WriteShutdownSettings(SettingsStore& store, int leftPixels, int topPixels,
                            const std::string& lastFilename);
+
+// Whether the main window shows its timeline: "1" or "0" as written; anything else shows it, as on
+// a first run.
+bool ReadTimelineShown(const SettingsStore& store);
+void WriteTimelineShown(SettingsStore& store, bool shown);
 
 // A settings value as a number: the whole text, blanks around it allowed. Anything else, and
 // values no screen could have, give std::nullopt.

@@ -59,6 +59,8 @@ MainMenus::MainMenus(QMenuBar& bar) {
     mnuDamageReport =
         AddEntry(*view, "mnuDamageReport", "&Damage Report", QKeySequence(Qt::CTRL | Qt::Key_D), false);
     mnuLog = AddEntry(*view, "mnuLog", "&Log of Combat", QKeySequence(Qt::CTRL | Qt::Key_L), false);
+    view->addSeparator();
+    mnuViewTimeline = AddPreference(*view, "mnuViewTimeline", "&Timeline");
 
     combatant = AddMenu(bar, "mnuCombatant", "&Combatant");
     mnuCombatantNew = AddEntry(*combatant, "mnuCombatantNew", "&New");

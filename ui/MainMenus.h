@@ -40,6 +40,7 @@ struct MainMenus {
     QAction* mnuEvents = nullptr;
     QAction* mnuDamageReport = nullptr;
     QAction* mnuLog = nullptr;
+    QAction* mnuViewTimeline = nullptr;
     // "&Combatant"
     QAction* mnuCombatantNew = nullptr;
     QAction* mnuClone = nullptr;

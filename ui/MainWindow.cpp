@@ -7,10 +7,12 @@
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/Mirror.h"
+#include "ui/TimelinePanel.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,10 +45,16 @@ MainWindow::MainWindow(Dice* dice, QWidget* parent)
     auto* central = new QWidget(this);
     battleBar_ = new BattleBar(central);
     editor_ = new CombatantEditor(context_, central);
+    timeline_ = new TimelinePanel(battle_, central);
+    // The timeline takes the editor's height and adds only its width to the window.
+    timeline_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     auto* layout = new QVBoxLayout(central);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(battleBar_);
-    layout->addWidget(editor_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(editor_);
+    row->addWidget(timeline_);
+    layout->addLayout(row);
     setCentralWidget(central);
 
     AddPopup(*battleBar_->lblPhaseLabel, menus_->battle);
@@ -122,6 +130,7 @@ void MainWindow::ShowBattle() {
     const CombatantCommandStates combatantStates = ComputeCombatantCommandStates(battle_);
     if (windowTitle() != Q(battle_.State.Caption)) setWindowTitle(Q(battle_.State.Caption));
     editor_->Show(combatantStates);
+    if (TimelineShown()) timeline_->Refresh();
     battleBar_->Show(battleStates, ComputeBattleBarTexts(battle_), battle_.Prefs.AutoFetch);
     menus_->Show(battleStates, combatantStates, battle_.Prefs);
 }
@@ -134,6 +143,20 @@ void MainWindow::FocusTake() {
 void MainWindow::FocusNewName() {
     editor_->txtName->setFocus();
     editor_->txtName->selectAll();
+}
+
+void MainWindow::ShowTimeline(bool shown) {
+    menus_->mnuViewTimeline->setChecked(shown);
+    if (shown == TimelineShown()) return;
+    // A hidden panel was not kept up to date.
+    if (shown) timeline_->Refresh();
+    timeline_->setVisible(shown);
+    centralWidget()->layout()->activate();
+    setFixedSize(sizeHint());
+}
+
+bool MainWindow::TimelineShown() const {
+    return timeline_->isVisibleTo(this);
 }
 
 }  // namespace vesk

@@ -17,6 +17,7 @@ namespace vesk {
 
 class BattleBar;
 class CombatantEditor;
+class TimelinePanel;
 struct MainMenus;
 
 // The battle tracker's main window (frmVESK). It owns the one battle of the run, the Qt screen,
@@ -37,6 +38,7 @@ public:
     BattleBar& battleBar() { return *battleBar_; }
     CombatantEditor& editor() { return *editor_; }
     MainMenus& menus() { return *menus_; }
+    TimelinePanel& timeline() { return *timeline_; }
 
     // Runs one command of the core on the window's battle. Every button, menu entry and list
     // choice comes through here; the command shows the battle when it ends.
@@ -51,6 +53,9 @@ public:
     // The focus a command asks for.
     void FocusTake();
     void FocusNewName();
+    // Shows or hides the timeline beside the editor, the window growing or shrinking with it.
+    void ShowTimeline(bool shown);
+    bool TimelineShown() const;
 
 signals:
     // Closing: the dialogs are already closed; the settings are written by whoever listens.
@@ -73,6 +78,7 @@ private:
     CommandContext context_;
     BattleBar* battleBar_ = nullptr;
     CombatantEditor* editor_ = nullptr;
+    TimelinePanel* timeline_ = nullptr;
     std::unique_ptr<MainMenus> menus_;
     std::map<QObject*, QMenu*> popups_;
     bool shown_ = false;

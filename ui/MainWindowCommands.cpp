@@ -21,6 +21,7 @@
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
+#include "ui/TimelinePanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -79,6 +80,9 @@ void MainWindow::ConnectCommands() {
     }
     connect(&e, &CombatantEditor::combatantChosen, this,
             [this](int position) { Run(SelectCombatant, position); });
+    connect(timeline_, &TimelinePanel::combatantChosen, this,
+            [this](int row) { Run(SelectCombatant, row - 1); });
+    connect(m.mnuViewTimeline, &QAction::triggered, this, &MainWindow::ShowTimeline);
     // The WS box is written back keystroke by keystroke, as the editor's fields are.
     connect(&b, &BattleBar::wsTyped, this,
             [this](const QString& text) { WriteWsText(context_, text.toStdString()); });

@@ -48,6 +48,22 @@ TEST(Settings, ShutdownWritesWhatTheNextStartReads) {
     EXPECT_EQ(place.top, 45);
 }
 
+// Hidden only by the "0" that hiding writes; a first run or a broken value shows the timeline.
+TEST(Settings, TheTimelineIsShownUnlessItWasHidden) {
+    MemoryStore store;
+    EXPECT_TRUE(ReadTimelineShown(store));
+    WriteTimelineShown(store, false);
+    EXPECT_EQ(store.values, (std::map<std::string, std::string>{{"View/Timeline", "0"}}));
+    EXPECT_FALSE(ReadTimelineShown(store));
+    WriteTimelineShown(store, true);
+    EXPECT_TRUE(ReadTimelineShown(store));
+    for (const auto& [text, shown] : std::vector<std::pair<std::string, bool>>{
+             {" 0 ", false}, {"", true}, {"no", true}, {"00", true}, {"-1", true}, {"0x", true}}) {
+        store.values["View/Timeline"] = text;
+        EXPECT_EQ(ReadTimelineShown(store), shown) << text;
+    }
+}
+
 TEST(Settings, PositionTextsAreNumbersOrNothing) {
     struct Case {
         const char* text;
