@@ -71,7 +71,7 @@ std::vector<TimelineLine> TimelineLines(const Battle& battle, const Timeline& ti
                 if (!entry.runs) line.marks = "already run";
                 break;
         }
-        line.tooltip = line.what;
+        line.tooltip = line.marks.empty() ? line.what : line.what + " (" + line.marks + ")";
         // Only the first upkeep that does its work is foreseen: what comes after depends on it.
         const bool foreseen = entry.kind == TimelineKind::Upkeep && entry.runs && !previewed;
         if (foreseen) {

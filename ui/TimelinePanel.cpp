@@ -5,13 +5,14 @@
 #include "engine/UpkeepPreview.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <functional>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace vesk {
 
@@ -74,9 +75,10 @@ QVariant TimelineModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             switch (index.column()) {
                 case kPhase:
-                    return Q(line.phase);
+                    // A preview's line spans the row from the first column, indented under its upkeep.
+                    return Q(line.kind == TimelineLineKind::Forecast ? "    " + line.what : line.phase);
                 case kWhat:
-                    return Q(line.kind == TimelineLineKind::Forecast ? "    " + line.what : line.what);
+                    return line.kind == TimelineLineKind::Forecast ? QString() : Q(line.what);
                 default:
                     return Q(line.marks);
             }
@@ -133,11 +135,19 @@ TimelinePanel::TimelinePanel(const Battle& battle, QWidget* parent)
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setFont(QApplication::font());  // the frame's bold caption is not for the lines
+    // Wide enough for a phase, a new combatant's name and a mark or two side by side, so that the
+    // window still fits a full-HD screen at 150%; longer texts are elided and whole in the tooltips.
+    const QFontMetrics metrics = view_->fontMetrics();
+    const int gap = metrics.horizontalAdvance(QStringLiteral("00"));
+    const int phase = metrics.horizontalAdvance(QStringLiteral("0000")) + gap;
+    const int what = metrics.horizontalAdvance(QStringLiteral("Unnamed Combatant 10")) + gap;
+    const int marks = metrics.horizontalAdvance(QStringLiteral("stunned, must parry")) + gap;
     view_->header()->setStretchLastSection(true);
     view_->header()->setSectionResizeMode(kPhase, QHeaderView::ResizeToContents);
     view_->header()->setSectionResizeMode(kWhat, QHeaderView::Interactive);
-    view_->header()->resizeSection(kWhat, view_->fontMetrics().horizontalAdvance(QStringLiteral("Unnamed Combatant 10")));
-    view_->setMinimumWidth(view_->fontMetrics().horizontalAdvance(QStringLiteral("0000 Unnamed Combatant 10 lost initiative")));
+    view_->header()->resizeSection(kWhat, what);
+    view_->setMinimumWidth(phase + what + marks + view_->verticalScrollBar()->sizeHint().width() +
+                           2 * view_->frameWidth());
     connect(view_, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { Activate(index, Trigger::Click); });
     connect(view_, &QAbstractItemView::doubleClicked, this,
@@ -149,6 +159,12 @@ TimelinePanel::TimelinePanel(const Battle& battle, QWidget* parent)
 
 void TimelinePanel::Refresh() {
     model_->SetLines(TimelineLines(battle_, ComputeTimeline(battle_), PreviewUpkeep(battle_), previewOpen_));
+    const std::vector<TimelineLine>& lines = model_->Lines();
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const bool spanned = lines[row].kind == TimelineLineKind::Forecast;
+        if (view_->isFirstColumnSpanned(static_cast<int>(row), {}) != spanned)
+            view_->setFirstColumnSpanned(static_cast<int>(row), {}, spanned);
+    }
 }
 
 void TimelinePanel::Activate(const QModelIndex& index, Trigger trigger) {

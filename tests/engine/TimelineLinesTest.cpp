@@ -44,8 +44,8 @@ TEST(TimelineLines, ListTheComingOrderWithMarksThenTheOut) {
     LinesFixture f;
     EXPECT_EQ(Texts(f.Lines(false)),
               (std::vector<std::string>{"*45|Grûk|", "48|Gate opens|event", "50|Upkeep|",
-                                        "57|Orc|lost initiative, 2 saved actions", "60|Bleeder|", "100|Upkeep|",
-                                        "|Out|", "|Fallen|"}));
+                                        "57|Orc|lost initiative, 2 saved actions", "60|Bleeder|",
+                                        "100|Upkeep|", "|Out|", "|Fallen|"}));
     const std::vector<TimelineLine> lines = f.Lines(false);
     EXPECT_EQ(lines[0].combatant, 1);
     EXPECT_EQ(lines.back().combatant, 3);
@@ -53,6 +53,8 @@ TEST(TimelineLines, ListTheComingOrderWithMarksThenTheOut) {
     // The first upkeep carries the preview; the one after it foresees nothing.
     EXPECT_TRUE(lines[2].upkeep);
     EXPECT_EQ(lines[2].tooltip, "Bleeder: bleeds 3 (Hp 17)");
+    // Marks too long for their column are read whole in the tooltip.
+    EXPECT_EQ(lines[3].tooltip, "Orc (lost initiative, 2 saved actions)");
     EXPECT_FALSE(lines[5].upkeep);
 }
 

@@ -56,7 +56,8 @@ private slots:
         QCOMPARE(Cell(*view, 0, 0), QStringLiteral("45"));
         QCOMPARE(Cell(*view, 0, 1), QStringLiteral("Grûk"));
         QCOMPARE(Cell(*view, 2, 1), QStringLiteral("Upkeep"));
-        QCOMPARE(view->model()->index(2, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Orc: bleeds 2 (Hp 18)"));
+        QCOMPARE(view->model()->index(2, 1).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Orc: bleeds 2 (Hp 18)"));
         QCOMPARE(Cell(*view, 3, 1), QStringLiteral("Out"));
         QCOMPARE(Cell(*view, 4, 1), QStringLiteral("Fallen"));
         QVERIFY(view->model()->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
@@ -83,7 +84,8 @@ private slots:
         ClickRow(*view, 2);
         QVERIFY(panel.PreviewOpen());
         QCOMPARE(view->model()->rowCount(), 6);
-        QCOMPARE(Cell(*view, 3, 1).trimmed(), QStringLiteral("Orc: bleeds 2 (Hp 18)"));
+        QCOMPARE(Cell(*view, 3, 0).trimmed(), QStringLiteral("Orc: bleeds 2 (Hp 18)"));
+        QVERIFY(view->isFirstColumnSpanned(3, {}));
         QCOMPARE(chosen.count(), 0);
         ClickRow(*view, 2);
         QVERIFY(!panel.PreviewOpen());

@@ -83,7 +83,7 @@ private:
         const QAbstractItemModel& model = *View()->model();
         for (int row = 0; row < model.rowCount(); ++row) {
             const bool current = model.index(row, 1).data(Qt::BackgroundRole).isValid();
-            lines << (current ? "*" : "") + model.index(row, 0).data().toString() + "|" +
+            lines << (current ? "*" : "") + model.index(row, 0).data().toString().trimmed() + "|" +
                          model.index(row, 1).data().toString().trimmed() + "|" +
                          model.index(row, 2).data().toString();
         }
@@ -93,7 +93,8 @@ private:
     int LineOf(const QString& what) {
         const QAbstractItemModel& model = *View()->model();
         for (int row = 0; row < model.rowCount(); ++row)
-            if (model.index(row, 1).data().toString().trimmed().startsWith(what)) return row;
+            for (int column : {0, 1})
+                if (model.index(row, column).data().toString().trimmed().startsWith(what)) return row;
         qWarning("no line %s", qPrintable(what));
         return -1;
     }
@@ -132,14 +133,14 @@ private slots:
 
         ClickLine("Upkeep");
         QCOMPARE(Lines().mid(2, 2),
-                 QStringList({"50|Upkeep|", "|Orc: bleeds 3 (Hp 17), clots 1\u20132 (bleeding 1\u20132)|"}));
+                 QStringList({"50|Upkeep|", "Orc: bleeds 3 (Hp 17), clots 1\u20132 (bleeding 1\u20132)||"}));
 
         // Grûk takes its action: 45 + WS 5 + Delay 20 + 3, and the Orc comes up.
         dice_.Add(InitiativeFor(3));
         QTest::mouseClick(W().battleBar().cmdTake, Qt::LeftButton);
         QCOMPARE(Lines(),
                  QStringList({"*47|Orc|", "50|Upkeep|",
-                              "|Orc: bleeds 3 (Hp 17), clots 1\u20132 (bleeding 1\u20132)|",
+                              "Orc: bleeds 3 (Hp 17), clots 1\u20132 (bleeding 1\u20132)||",
                               "70|Troll|lost initiative", "73|Grûk|", "100|Upkeep|", "|Out|", "|Fallen|"}));
     }
 
