@@ -1,7 +1,7 @@
 // A long battle played through the real main window: Take clicked on whoever the clock brought
 // forward, at a full table of 100 combatants. Measures one Take (the command with its one
-// refresh of the window), and the memory in use after the 100th and after the 20,000th Take, then
-// with the log of those 20,000 Takes shown in the log viewer.
+// refresh of the window), with 100 events ahead and the timeline shown or hidden, and the memory in use after
+// the 100th and after the 20,000th Take, then with the log of those 20,000 Takes shown in the log viewer.
 #include "engine/Battle.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
@@ -54,11 +54,13 @@ double PeakMegabytes() {
 struct Table {
     vesk::MainWindow window;
     QPushButton* take = nullptr;
+    int events = 0;
 
-    Table() {
+    explicit Table(int eventsAhead = 0, bool timeline = true) : events(eventsAhead) {
         window.show();
         window.menus().mnuPrompt->trigger();
         window.menus().mnuAutosave->trigger();
+        if (!timeline) window.menus().mnuViewTimeline->trigger();
         auto* newCombatant = window.findChild<QPushButton*>("cmdNew");
         for (int i = 0; i < vesk::kMaxRows; ++i) newCombatant->click();
         Restart();
@@ -88,15 +90,35 @@ struct Table {
     void Take() {
         take->click();
         if (window.battle().State.Phase > 30000) Restart();
+        TopUpEvents();
+    }
+
+    // The events taken are replaced by new ones within the next ten rounds, so that as many
+    // always lie ahead.
+    void TopUpEvents() {
+        vesk::Battle& battle = window.battle();
+        while (battle.EventCount < events) {
+            const int phase = battle.State.Phase + 20 + (battle.EventCount * 37 + battle.State.Phase) % 480;
+            battle.event(++battle.EventCount) =
+                vesk::BattleEvent{static_cast<std::int16_t>(phase), "Reinforcements"};
+        }
     }
 };
 
+// Take at 100 combatants and 100 events, with the timeline shown (1) and hidden (0).
 void BM_TakeThroughTheWindow(benchmark::State& state) {
     Application();
-    Table table;
+    Table table(vesk::kMaxRows, state.range(0) != 0);
+    table.TopUpEvents();
     for (auto _ : state) table.Take();
 }
-BENCHMARK(BM_TakeThroughTheWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TakeThroughTheWindow)
+    ->ArgName("timeline")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_MemoryOver20000Takes(benchmark::State& state) {
     Application();
@@ -120,7 +142,8 @@ void BM_MemoryOver20000Takes(benchmark::State& state) {
         state.counters["in_use_MB_after_20000"] = after20000;
         state.counters["growth_MB"] = after20000 - after100;
         state.counters["peak_MB_with_log_shown"] = PeakMegabytes();
-        state.counters["log_MB"] = static_cast<double>(table.window.battle().State.LogText.size()) / (1024.0 * 1024.0);
+        state.counters["log_MB"] =
+            static_cast<double>(table.window.battle().State.LogText.size()) / (1024.0 * 1024.0);
     }
 }
 BENCHMARK(BM_MemoryOver20000Takes)->Unit(benchmark::kSecond)->Iterations(1);
