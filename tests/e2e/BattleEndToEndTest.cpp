@@ -28,6 +28,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTreeView>
 
 #include <array>
 #include <memory>
@@ -370,6 +371,20 @@ private slots:
         QCOMPARE(goblin.Saves, 0);
         QCOMPARE(goblin.NextAction, 45);
         CheckBar("45", kGoblin, "action is at -15", "0");
+        // -- the timeline foresees the coming upkeep: Grûk bleeds and clots --
+        auto* timeline = Find<QTreeView>(&W(), "lisTimeline");
+        const QAbstractItemModel& lines = *timeline->model();
+        int upkeep = 0;
+        while (upkeep < lines.rowCount() && lines.index(upkeep, 1).data().toString() != "Upkeep") ++upkeep;
+        QVERIFY(upkeep < lines.rowCount());
+        QTest::mouseClick(timeline->viewport(), Qt::LeftButton, {},
+                          timeline->visualRect(lines.index(upkeep, 1)).center());
+        QStringList foreseen;
+        for (int row = upkeep + 1; row < lines.rowCount() && lines.index(row, 1).data().toString().isEmpty();
+             ++row)
+            foreseen << lines.index(row, 0).data().toString().trimmed();
+        QCOMPARE(foreseen, QStringList({kGoblin + ": bleeds 2 (Hp 26), clots 1 (bleeding 1)"}));
+
         // For the guide: VESK_SCREENSHOT=/path/main-window.png keeps a picture of the window.
         if (qEnvironmentVariableIsSet("VESK_SCREENSHOT"))
             W().grab().save(qEnvironmentVariable("VESK_SCREENSHOT"));
