@@ -12,12 +12,14 @@
 #include "ui/support/DialogAnswers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -161,6 +163,40 @@ private slots:
         ClickLine("Upkeep");
         ClickLine("Orc: bleeds", true);
         QCOMPARE(editor.txtName->text(), QStringLiteral("Orc"));
+    }
+
+    // A new combatant's name and two marks are shown whole, at the usual font and a large one.
+    void aTypicalLineFitsItsColumnsAtTwoFontSizes() {
+        const QFont usual = QApplication::font();
+        for (int points : {usual.pointSize(), 2 * usual.pointSize()}) {
+            QFont font = usual;
+            font.setPointSize(points);
+            QApplication::setFont(font);
+            window_ = Open();
+            auto* cmdNew = test::Find<QPushButton>(window_.get(), "cmdNew");
+            for (int i = 0; i < 11; ++i) QTest::mouseClick(cmdNew, Qt::LeftButton);
+            Combatant& c = B().combatant(11);
+            c.Stuns = 1;
+            c.MustParry = "-20 1,";
+            B().State.Phase = 1010;
+            for (int row = 1; row <= 11; ++row) {
+                B().combatant(row).NextAction = 1010;
+                B().combatant(row).CurHp = 20;
+            }
+            W().screen().Refresh();
+            const int line = LineOf("Unnamed Combatant 10");
+            QCOMPARE(View()->model()->index(line, 2).data().toString(),
+                     QStringLiteral("stunned, must parry"));
+            const int margins =
+                2 * (View()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, View()) + 1);
+            for (int column : {0, 1, 2}) {
+                const QModelIndex cell = View()->model()->index(line, column);
+                QVERIFY2(View()->visualRect(cell).width() >=
+                             View()->fontMetrics().horizontalAdvance(cell.data().toString()) + margins,
+                         qPrintable(QString("%1 pt, column %2").arg(points).arg(column)));
+            }
+        }
+        QApplication::setFont(usual);
     }
 
     void viewTimelineHidesAndShowsItAndARestartKeepsTheChoice() {
