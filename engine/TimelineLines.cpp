@@ -1,64 +1,115 @@
 #include "engine/TimelineLines.h"
 
 #include "engine/Battle.h"
-#include "engine/Numbers.h"
-#include "engine/Text.h"
 #include "engine/Timeline.h"
 #include "engine/UpkeepPreview.h"
+
+#include <charconv>
+#include <string_view>
 
 namespace vesk {
 
 namespace {
 
-std::string Marks(const TimelineEntry& entry, const Combatant& c) {
-    std::string marks;
-    if (entry.interrupts) marks = JoinList(marks, "interrupts");
-    if (entry.stunned) marks = JoinList(marks, "stunned");
-    if (entry.mustParry) marks = JoinList(marks, "must parry");
-    if (entry.lostInitiative) marks = JoinList(marks, "lost initiative");
-    if (entry.savedActions) marks = JoinList(marks, c.Saves == 1 ? "1 saved action" : Decimal(c.Saves) + " saved actions");
-    return marks;
+void AppendNumber(std::string& out, int value) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-std::string PhaseText(const TimelineEntry& entry) {
-    if (entry.lastPhase == entry.phase) return Decimal(entry.phase);
-    return Decimal(entry.phase) + "\u2013" + Decimal(entry.lastPhase);
+void AppendMark(std::string& marks, std::string_view mark) {
+    if (!marks.empty()) marks += ", ";
+    marks += mark;
 }
 
-std::string PreviewText(const Battle& battle, const std::vector<UpkeepForecast>& preview) {
-    if (preview.empty()) return "Nobody bleeds or heals.";
-    std::string text;
+void SetMarks(std::string& marks, const TimelineEntry& entry, const Combatant& c) {
+    marks.clear();
+    if (entry.interrupts) AppendMark(marks, "interrupts");
+    if (entry.stunned) AppendMark(marks, "stunned");
+    if (entry.mustParry) AppendMark(marks, "must parry");
+    if (entry.lostInitiative) AppendMark(marks, "lost initiative");
+    if (entry.savedActions) {
+        AppendMark(marks, "");
+        AppendNumber(marks, c.Saves);
+        marks += c.Saves == 1 ? " saved action" : " saved actions";
+    }
+}
+
+void SetPhase(std::string& text, int phase, int lastPhase) {
+    text.clear();
+    AppendNumber(text, phase);
+    if (lastPhase == phase) return;
+    text += "\u2013";
+    AppendNumber(text, lastPhase);
+}
+
+void SetPreviewText(std::string& text, const Battle& battle, const std::vector<UpkeepForecast>& preview) {
+    if (preview.empty()) {
+        text = "Nobody bleeds or heals.";
+        return;
+    }
+    text.clear();
     for (const UpkeepForecast& forecast : preview) {
         if (!text.empty()) text += '\n';
-        text += DescribeForecast(battle, forecast);
+        AppendForecast(text, battle, forecast);
     }
-    return text;
 }
+
+// Hands out the lines one after the other, reusing the strings of the lines filled last time.
+class LineWriter {
+public:
+    explicit LineWriter(std::vector<TimelineLine>& lines) : lines_(lines) {}
+    ~LineWriter() { lines_.resize(used_); }
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    TimelineLine& Next(TimelineLineKind kind) {
+        if (used_ == lines_.size()) lines_.emplace_back();
+        TimelineLine& line = lines_[used_++];
+        line.kind = kind;
+        line.phase.clear();
+        line.what.clear();
+        line.marks.clear();
+        line.tooltip.clear();
+        line.current = false;
+        line.upkeep = false;
+        line.combatant = 0;
+        return line;
+    }
+
+private:
+    std::vector<TimelineLine>& lines_;
+    std::size_t used_ = 0;
+};
 
 }  // namespace
 
 std::vector<TimelineLine> TimelineLines(const Battle& battle, const Timeline& timeline,
                                         const std::vector<UpkeepForecast>& preview, bool previewOpen) {
     std::vector<TimelineLine> lines;
+    FillTimelineLines(lines, battle, timeline, preview, previewOpen);
+    return lines;
+}
+
+void FillTimelineLines(std::vector<TimelineLine>& lines, const Battle& battle, const Timeline& timeline,
+                       const std::vector<UpkeepForecast>& preview, bool previewOpen) {
+    LineWriter writer(lines);
     if (timeline.nowIndex < 0 && (timeline.now == TimelineNow::Upkeep || timeline.now == TimelineNow::Initiation)) {
-        TimelineLine now;
-        now.kind = TimelineLineKind::Now;
-        now.phase = Decimal(battle.State.Phase);
+        TimelineLine& now = writer.Next(TimelineLineKind::Now);
+        SetPhase(now.phase, battle.State.Phase, battle.State.Phase);
         now.what = timeline.now == TimelineNow::Upkeep ? "Upkeep Phase" : "Combat Initiation Action";
         now.current = true;
-        lines.push_back(now);
     }
     bool previewed = false;
     for (std::size_t i = 0; i < timeline.coming.size(); ++i) {
         const TimelineEntry& entry = timeline.coming[i];
-        TimelineLine line;
-        line.phase = PhaseText(entry);
+        TimelineLine& line = writer.Next(TimelineLineKind::Entry);
+        SetPhase(line.phase, entry.phase, entry.lastPhase);
         line.current = static_cast<int>(i) == timeline.nowIndex;
         switch (entry.kind) {
             case TimelineKind::Combatant: {
                 const Combatant& c = battle.combatant(entry.row);
                 line.what = c.Name;
-                line.marks = Marks(entry, c);
+                SetMarks(line.marks, entry, c);
                 line.combatant = entry.row;
                 break;
             }
@@ -71,41 +122,38 @@ std::vector<TimelineLine> TimelineLines(const Battle& battle, const Timeline& ti
                 if (!entry.runs) line.marks = "already run";
                 break;
         }
-        line.tooltip = line.marks.empty() ? line.what : line.what + " (" + line.marks + ")";
         // Only the first upkeep that does its work is foreseen: what comes after depends on it.
         const bool foreseen = entry.kind == TimelineKind::Upkeep && entry.runs && !previewed;
         if (foreseen) {
             previewed = true;
             line.upkeep = true;
-            line.tooltip = PreviewText(battle, preview);
+            SetPreviewText(line.tooltip, battle, preview);
+        } else {
+            line.tooltip = line.what;
+            if (!line.marks.empty()) {
+                line.tooltip += " (";
+                line.tooltip += line.marks;
+                line.tooltip += ')';
+            }
         }
-        lines.push_back(line);
         if (foreseen && previewOpen) {
             for (const UpkeepForecast& forecast : preview) {
-                TimelineLine detail;
-                detail.kind = TimelineLineKind::Forecast;
-                detail.what = DescribeForecast(battle, forecast);
+                TimelineLine& detail = writer.Next(TimelineLineKind::Forecast);
+                AppendForecast(detail.what, battle, forecast);
                 detail.tooltip = detail.what;
                 detail.combatant = forecast.row;
-                lines.push_back(detail);
             }
         }
     }
     if (!timeline.out.empty()) {
-        TimelineLine heading;
-        heading.kind = TimelineLineKind::OutHeading;
-        heading.what = "Out";
-        lines.push_back(heading);
+        writer.Next(TimelineLineKind::OutHeading).what = "Out";
         for (int row : timeline.out) {
-            TimelineLine out;
-            out.kind = TimelineLineKind::Out;
+            TimelineLine& out = writer.Next(TimelineLineKind::Out);
             out.what = battle.combatant(row).Name;
             out.tooltip = out.what;
             out.combatant = row;
-            lines.push_back(out);
         }
     }
-    return lines;
 }
 
 }  // namespace vesk

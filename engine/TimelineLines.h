@@ -35,5 +35,9 @@ struct TimelineLine {
 // preview of the next upkeep beneath it when open, then the combatants who are out.
 std::vector<TimelineLine> TimelineLines(const Battle& battle, const Timeline& timeline,
                                         const std::vector<UpkeepForecast>& preview, bool previewOpen);
+// The same, written over lines: the strings of the lines there are reused, so that the panel, which
+// fills them after every command, rarely allocates.
+void FillTimelineLines(std::vector<TimelineLine>& lines, const Battle& battle, const Timeline& timeline,
+                       const std::vector<UpkeepForecast>& preview, bool previewOpen);
 
 }  // namespace vesk

@@ -4,6 +4,8 @@
 #include "engine/Numbers.h"
 #include "engine/Upkeep.h"
 
+#include <charconv>
+
 namespace vesk {
 
 namespace {
@@ -18,9 +20,17 @@ Range Shifted(int base, Range by) {
     return {ClampToInt16(static_cast<long long>(base) + by.low), ClampToInt16(static_cast<long long>(base) + by.high)};
 }
 
-std::string Text(Range range) {
-    if (range.low == range.high) return Decimal(range.low);
-    return Decimal(range.low) + "\u2013" + Decimal(range.high);
+void AppendNumber(std::string& out, int value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+void AppendRange(std::string& out, Range range) {
+    AppendNumber(out, range.low);
+    if (range.low == range.high) return;
+    out += "\u2013";
+    AppendNumber(out, range.high);
 }
 
 const char* Words(Consciousness consciousness) {
@@ -81,17 +91,43 @@ std::vector<UpkeepForecast> PreviewUpkeep(const Battle& battle) {
 }
 
 std::string DescribeForecast(const Battle& battle, const UpkeepForecast& f) {
-    std::string text = battle.combatant(f.row).Name + ":";
-    std::string separator = " ";
-    auto add = [&](const std::string& piece) {
-        text += separator + piece;
+    std::string text;
+    AppendForecast(text, battle, f);
+    return text;
+}
+
+// Written into one string: the panel describes every forecast after every command.
+void AppendForecast(std::string& out, const Battle& battle, const UpkeepForecast& f) {
+    out += battle.combatant(f.row).Name;
+    out += ':';
+    const char* separator = " ";
+    auto begin = [&](const char* words) {
+        out += separator;
+        out += words;
         separator = ", ";
     };
-    if (f.bled > 0) add("bleeds " + Decimal(f.bled) + " (Hp " + Decimal(f.hpAfterBleeding) + ")");
-    if (f.clots) add("clots " + Text(f.clotted) + " (bleeding " + Text(f.bleedAfter) + ")");
-    if (f.heals) add("heals " + Text(f.healed) + " (Hp " + Text(f.hpAfter) + ")");
-    if (f.consciousness != Consciousness::Unchanged) add(Words(f.consciousness));
-    return text;
+    if (f.bled > 0) {
+        begin("bleeds ");
+        AppendNumber(out, f.bled);
+        out += " (Hp ";
+        AppendNumber(out, f.hpAfterBleeding);
+        out += ')';
+    }
+    if (f.clots) {
+        begin("clots ");
+        AppendRange(out, f.clotted);
+        out += " (bleeding ";
+        AppendRange(out, f.bleedAfter);
+        out += ')';
+    }
+    if (f.heals) {
+        begin("heals ");
+        AppendRange(out, f.healed);
+        out += " (Hp ";
+        AppendRange(out, f.hpAfter);
+        out += ')';
+    }
+    if (f.consciousness != Consciousness::Unchanged) begin(Words(f.consciousness));
 }
 
 }  // namespace vesk

@@ -38,5 +38,7 @@ std::vector<UpkeepForecast> PreviewUpkeep(const Battle& battle);
 // One line per forecast, in plain text: "Orc: bleeds 6 (Hp 14), clots 2–3 (bleeding 3–4), heals
 // 1–2 (Hp 15–16), falls unconscious".
 std::string DescribeForecast(const Battle& battle, const UpkeepForecast& forecast);
+// The same line, appended to out.
+void AppendForecast(std::string& out, const Battle& battle, const UpkeepForecast& forecast);
 
 }  // namespace vesk

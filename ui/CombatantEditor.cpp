@@ -68,6 +68,9 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     lisCombatants = new QListWidget(this);
     lisCombatants->setObjectName("lisCombatants");
     lisCombatants->setMinimumWidth(Twips(*lisCombatants, 1815));
+    // Every row is one line of the same font: without this the list measures all its names again
+    // whenever the current row moves, which is most of the cost of showing a Take.
+    lisCombatants->setUniformItemSizes(true);
     cmdNew = new QPushButton("New", this);
     cmdNew->setObjectName("cmdNew");
     cmdClone = new QPushButton("Clone", this);
@@ -241,8 +244,13 @@ void CombatantEditor::Show(const CombatantCommandStates& states) {
 
 void CombatantEditor::ShowNames() {
     const Battle& battle = context_.battle;
+    const auto sameName = [&](const std::string& shown, const Combatant& c) { return shown == c.Name; };
+    if (std::equal(shownNames_.begin(), shownNames_.end(), battle.Combatants.begin() + 1,
+                   battle.Combatants.begin() + 1 + battle.CombatantCount, sameName))
+        return;
     std::vector<std::string> names;
     for (int row = 1; row <= battle.CombatantCount; ++row) names.push_back(battle.combatant(row).Name);
+    shownNames_ = names;
     ShowLines(*lisCombatants, names);
     QStringList targets{"(none)"};
     for (const std::string& name : names) targets << Q(name);

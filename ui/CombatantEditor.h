@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <map>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -107,6 +108,9 @@ private:
     std::map<EditorField, QLineEdit*> lineFields_;
     MirrorGuard mirroring_;
     int shownRow_ = 0;
+    // The names as ShowNames last put them in the list and the parry target box, so that a command
+    // that renames nobody does not compare a hundred widget texts.
+    std::vector<std::string> shownNames_;
 };
 
 }  // namespace vesk

@@ -42,10 +42,10 @@ protected:
 
 }  // namespace
 
-void TimelineModel::SetLines(std::vector<TimelineLine> lines) {
+void TimelineModel::SetLines(std::vector<TimelineLine>& lines) {
     if (lines.size() != lines_.size()) {
         beginResetModel();
-        lines_ = std::move(lines);
+        lines_.swap(lines);
         endResetModel();
         return;
     }
@@ -56,7 +56,7 @@ void TimelineModel::SetLines(std::vector<TimelineLine> lines) {
         if (first < 0) first = static_cast<int>(i);
         last = static_cast<int>(i);
     }
-    lines_ = std::move(lines);
+    lines_.swap(lines);
     if (first >= 0) emit dataChanged(index(first, 0), index(last, kColumns - 1));
 }
 
@@ -158,7 +158,8 @@ TimelinePanel::TimelinePanel(const Battle& battle, QWidget* parent)
 }
 
 void TimelinePanel::Refresh() {
-    model_->SetLines(TimelineLines(battle_, ComputeTimeline(battle_), PreviewUpkeep(battle_), previewOpen_));
+    FillTimelineLines(next_, battle_, ComputeTimeline(battle_), PreviewUpkeep(battle_), previewOpen_);
+    model_->SetLines(next_);
     const std::vector<TimelineLine>& lines = model_->Lines();
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const bool spanned = lines[row].kind == TimelineLineKind::Forecast;

@@ -18,8 +18,9 @@ class TimelineModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Takes the new lines, telling the view only about the rows that changed.
-    void SetLines(std::vector<TimelineLine> lines);
+    // Takes the new lines, telling the view only about the rows that changed; lines is left
+    // holding the old ones, whose strings the next fill reuses.
+    void SetLines(std::vector<TimelineLine>& lines);
     const std::vector<TimelineLine>& Lines() const { return lines_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -54,6 +55,7 @@ private:
     TimelineModel* model_ = nullptr;
     QTreeView* view_ = nullptr;
     bool previewOpen_ = false;
+    std::vector<TimelineLine> next_;
 };
 
 }  // namespace vesk

@@ -18,6 +18,16 @@ std::vector<std::string> Texts(const std::vector<TimelineLine>& lines) {
     return texts;
 }
 
+// Every field of every line, readable when a comparison fails.
+std::vector<std::string> Whole(const std::vector<TimelineLine>& lines) {
+    std::vector<std::string> texts;
+    for (const TimelineLine& line : lines)
+        texts.push_back(std::to_string(static_cast<int>(line.kind)) + "|" + line.phase + "|" + line.what + "|" +
+                        line.marks + "|" + line.tooltip + "|" + std::to_string(line.current) +
+                        std::to_string(line.upkeep) + "|" + std::to_string(line.combatant));
+    return texts;
+}
+
 struct LinesFixture : Fixture {
     LinesFixture() {
         battle.State.Phase = 40;
@@ -56,6 +66,37 @@ TEST(TimelineLines, ListTheComingOrderWithMarksThenTheOut) {
     // Marks too long for their column are read whole in the tooltip.
     EXPECT_EQ(lines[3].tooltip, "Orc (lost initiative, 2 saved actions)");
     EXPECT_FALSE(lines[5].upkeep);
+}
+
+// The panel fills its lines over the ones it showed before; nothing of those may stay behind,
+// whether the battle moved on to fewer lines, more lines or other kinds of line.
+TEST(TimelineLines, FillingOverEarlierLinesGivesTheFreshLines) {
+    LinesFixture f;
+    std::vector<TimelineLine> reused = f.Lines(true);
+    ASSERT_GT(reused.size(), f.Lines(false).size());
+    struct Change {
+        const char* what;
+        void (*apply)(LinesFixture&);
+    };
+    const Change changes[] = {
+        {"the preview closed", [](LinesFixture&) {}},
+        {"the acting combatant took", [](LinesFixture& g) { g.battle.combatant(1).NextAction = 80; }},
+        {"at the upkeep",
+         [](LinesFixture& g) {
+             g.battle.State.Phase = 50;
+             g.battle.State.Acting_Combatant = 0;
+         }},
+        {"nobody out", [](LinesFixture& g) { g.battle.combatant(3).CurHp = 5; }},
+    };
+    for (const Change& change : changes) {
+        change.apply(f);
+        FillTimelineLines(reused, f.battle, ComputeTimeline(f.battle), PreviewUpkeep(f.battle), false);
+        EXPECT_EQ(Whole(reused), Whole(f.Lines(false))) << change.what;
+        EXPECT_TRUE(reused == f.Lines(false)) << change.what;
+        FillTimelineLines(reused, f.battle, ComputeTimeline(f.battle), PreviewUpkeep(f.battle), true);
+        EXPECT_EQ(Whole(reused), Whole(f.Lines(true))) << change.what;
+        EXPECT_TRUE(reused == f.Lines(true)) << change.what;
+    }
 }
 
 TEST(TimelineLines, OpenTheUpkeepPreviewBeneathIt) {
