@@ -201,7 +201,10 @@ void CombatantEditor::WriteText(EditorField field, const QString& text) {
     const int position = context_.battle.State.SelectedIndex;
     if (field == EditorField::Name) {
         const auto hold = mirroring_.Raise();
-        if (QListWidgetItem* item = lisCombatants->item(position)) item->setText(text);
+        if (QListWidgetItem* item = lisCombatants->item(position)) {
+            item->setText(text);
+            item->setToolTip(text);
+        }
         if (position + 1 < cmbParryAt->count()) cmbParryAt->setItemText(position + 1, text);
     }
     if (field == EditorField::CurHp || field == EditorField::OptHp) UpdateHpDisplay();

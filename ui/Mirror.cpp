@@ -21,14 +21,20 @@ void ShowText(QPlainTextEdit& box, const QString& text) {
 }
 
 void ShowLines(QListWidget& list, const std::vector<std::string>& lines) {
+    // A line too long for the list ends in "…"; its tooltip shows it whole.
     if (list.count() != static_cast<int>(lines.size())) {
         list.clear();
-        for (const std::string& line : lines) list.addItem(Q(line));
+        for (const std::string& line : lines) {
+            list.addItem(Q(line));
+            list.item(list.count() - 1)->setToolTip(Q(line));
+        }
         return;
     }
     for (int i = 0; i < list.count(); ++i) {
         const QString text = Q(lines[static_cast<std::size_t>(i)]);
-        if (list.item(i)->text() != text) list.item(i)->setText(text);
+        if (list.item(i)->text() == text) continue;
+        list.item(i)->setText(text);
+        list.item(i)->setToolTip(text);
     }
 }
 

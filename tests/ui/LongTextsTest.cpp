@@ -17,6 +17,8 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -147,6 +149,29 @@ private slots:
         window.Run(Refresh);
         Take(window.context());
         QVERIFY(battle.State.LogText.Text().find(text + ".") != std::string::npos);
+    }
+
+    // A name longer than the combatant list ends in "…" (the rows are as wide as the list) and
+    // is read whole in the row's tooltip, typed or shown after a command.
+    void aLongNameInTheListIsReadInItsTooltip() {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<QListWidget*>("lisCombatants");
+        auto* add = window.findChild<QPushButton*>("cmdNew");
+        QVERIFY(list != nullptr && add != nullptr);
+        QTest::mouseClick(add, Qt::LeftButton);
+        auto* name = window.findChild<QLineEdit*>("txtName");
+        name->selectAll();
+        const QString longName = "Gorbag, captain of the Tower of Cirith Ungol and keeper of its gate";
+        QTest::keyClicks(name, longName);
+        QCOMPARE(list->item(0)->toolTip(), longName);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), longName);
+        QCOMPARE(list->item(0)->toolTip(), longName);
+        QVERIFY(list->fontMetrics().horizontalAdvance(longName) > list->viewport()->width());
+        QCOMPARE(list->visualItemRect(list->item(0)).width(), list->visualItemRect(list->item(1)).width());
     }
 };
 
