@@ -9,6 +9,7 @@
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "storage/BattleFile.h"
+#include "storage/HiddenMarks.h"
 
 #include <optional>
 #include <string>
@@ -79,6 +80,8 @@ void LoadFile(CommandContext& context, const std::string& path) {
     // shows a row that is gone.
     ResetBattle(battle);
     const ReadResult result = ReadBattle(*bytes, battle);
+    // Whatever rows were read keep the marks they were saved with.
+    LoadHiddenMarks(battle, path);
     if (!ReportRead(context, result, path)) {
         // The rows read before the failure stay and are shown; no battle runs.
         state.Caption = kTitle;

@@ -59,6 +59,8 @@ MainMenus::MainMenus(QMenuBar& bar) {
     mnuDamageReport =
         AddEntry(*view, "mnuDamageReport", "&Damage Report", QKeySequence(Qt::CTRL | Qt::Key_D), false);
     mnuLog = AddEntry(*view, "mnuLog", "&Log of Combat", QKeySequence(Qt::CTRL | Qt::Key_L), false);
+    view->addSeparator();
+    mnuViewPlayers = AddEntry(*view, "mnuViewPlayers", "&Player View", QKeySequence(Qt::CTRL | Qt::Key_P));
 
     combatant = AddMenu(bar, "mnuCombatant", "&Combatant");
     mnuCombatantNew = AddEntry(*combatant, "mnuCombatantNew", "&New");
@@ -68,6 +70,10 @@ MainMenus::MainMenus(QMenuBar& bar) {
     mnuDamage = AddEntry(*combatant, "mnuDamage", "&Damage", {}, false);
     mnuMassHeal =
         AddEntry(*combatant, "mnuMassHeal", "&Mass Heal", QKeySequence(Qt::CTRL | Qt::Key_M), false);
+    combatant->addSeparator();
+    mnuHideFromPlayers = AddPreference(*combatant, "mnuHideFromPlayers", "&Hide from Players");
+    mnuHideFromPlayers->setChecked(false);
+    mnuHideFromPlayers->setEnabled(false);
 
     actions = AddMenu(bar, "mnuActions", "&Actions");
     mnuTake = AddEntry(*actions, "mnuTake", "&Take", QKeySequence(Qt::Key_F2), false);
@@ -83,6 +89,9 @@ MainMenus::MainMenus(QMenuBar& bar) {
     mnuPrompt = AddPreference(*preferences, "mnuPrompt", "&Prompt for log actions");
     mnuAutosave = AddPreference(*preferences, "mnuAutosave", "Automatically &save battles");
     mnuAutofetch = AddPreference(*preferences, "mnuAutofetch", "Automatically &fetch combatants");
+    preferences->addSeparator();
+    mnuShowEvents = AddPreference(*preferences, "mnuShowEvents", "Show &events to players");
+    mnuShowEvents->setChecked(false);
 }
 
 void MainMenus::Show(const BattleCommandStates& b, const CombatantCommandStates& c,
@@ -104,6 +113,7 @@ void MainMenus::Show(const BattleCommandStates& b, const CombatantCommandStates&
         {mnuDelete, c.haveCombatants},
         {mnuDamage, c.haveCombatants},
         {mnuMassHeal, c.haveCombatants},
+        {mnuHideFromPlayers, c.haveCombatants},
         {mnuDamageReport, c.haveCombatants},
         {mnuSave, c.battleHasContent},
         {mnuSaveAs, c.battleHasContent},
@@ -115,6 +125,8 @@ void MainMenus::Show(const BattleCommandStates& b, const CombatantCommandStates&
     mnuPrompt->setChecked(prefs.PromptForLogActions);
     mnuAutosave->setChecked(prefs.AutoSave);
     mnuAutofetch->setChecked(prefs.AutoFetch);
+    mnuShowEvents->setChecked(prefs.ShowEventsToPlayers);
+    mnuHideFromPlayers->setChecked(c.selectedHidden);
 }
 
 }  // namespace vesk

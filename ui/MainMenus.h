@@ -40,12 +40,14 @@ struct MainMenus {
     QAction* mnuEvents = nullptr;
     QAction* mnuDamageReport = nullptr;
     QAction* mnuLog = nullptr;
+    QAction* mnuViewPlayers = nullptr;
     // "&Combatant"
     QAction* mnuCombatantNew = nullptr;
     QAction* mnuClone = nullptr;
     QAction* mnuDelete = nullptr;
     QAction* mnuDamage = nullptr;
     QAction* mnuMassHeal = nullptr;
+    QAction* mnuHideFromPlayers = nullptr;
     // "&Actions"
     QAction* mnuTake = nullptr;
     QAction* mnuAttack = nullptr;
@@ -58,6 +60,7 @@ struct MainMenus {
     QAction* mnuPrompt = nullptr;
     QAction* mnuAutosave = nullptr;
     QAction* mnuAutofetch = nullptr;
+    QAction* mnuShowEvents = nullptr;
 };
 
 }  // namespace vesk

@@ -7,6 +7,7 @@
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/Mirror.h"
+#include "ui/PlayerWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -113,6 +114,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     dialogs_.CloseDialogs();
+    if (players_ != nullptr) players_->close();
     emit shuttingDown();
     event->accept();
 }
@@ -124,6 +126,7 @@ void MainWindow::ShowBattle() {
     editor_->Show(combatantStates);
     battleBar_->Show(battleStates, ComputeBattleBarTexts(battle_), battle_.Prefs.AutoFetch);
     menus_->Show(battleStates, combatantStates, battle_.Prefs);
+    if (players_ != nullptr) players_->Refresh();
 }
 
 void MainWindow::FocusTake() {

@@ -17,6 +17,8 @@ namespace vesk {
 
 class BattleBar;
 class CombatantEditor;
+class PlayerWindow;
+class SettingsStore;
 struct MainMenus;
 
 // The battle tracker's main window (frmVESK). It owns the one battle of the run, the Qt screen,
@@ -37,6 +39,14 @@ public:
     BattleBar& battleBar() { return *battleBar_; }
     CombatantEditor& editor() { return *editor_; }
     MainMenus& menus() { return *menus_; }
+    // The players' window once View > Player View has opened it, else nullptr.
+    PlayerWindow* playerWindow() { return players_; }
+
+    // Where the window keeps what outlives the run: the players' window and what it shows.
+    // Without one nothing is kept.
+    void UseSettings(SettingsStore& store);
+    // View > Player View: opens the players' window, or brings it to the front.
+    void OpenPlayerView();
 
     // Runs one command of the core on the window's battle. Every button, menu entry and list
     // choice comes through here; the command shows the battle when it ends.
@@ -75,6 +85,8 @@ private:
     CombatantEditor* editor_ = nullptr;
     std::unique_ptr<MainMenus> menus_;
     std::map<QObject*, QMenu*> popups_;
+    PlayerWindow* players_ = nullptr;
+    SettingsStore* settings_ = nullptr;
     bool shown_ = false;
 };
 

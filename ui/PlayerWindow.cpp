@@ -4,6 +4,7 @@
 #include "engine/PlayerView.h"
 #include "engine/Timeline.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -121,14 +122,9 @@ PlayerWindow::PlayerWindow(const Battle& battle, QWidget* parent) : QWidget(pare
     ScaleType();
 }
 
-void PlayerWindow::SetShowEvents(bool show) {
-    showEvents_ = show;
-    Refresh();
-}
-
 void PlayerWindow::Refresh() {
     if (!isVisible()) return;
-    Show(ComputePlayerView(battle_, ComputeTimeline(battle_), showEvents_, kNextShown));
+    Show(ComputePlayerView(battle_, ComputeTimeline(battle_), battle_.Prefs.ShowEventsToPlayers, kNextShown));
 }
 
 QLabel* PlayerWindow::Line(std::vector<QLabel*>& pool, std::size_t index, QGridLayout* grid, int column,
@@ -205,6 +201,11 @@ void PlayerWindow::resizeEvent(QResizeEvent* event) {
 void PlayerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Refresh();
+}
+
+void PlayerWindow::closeEvent(QCloseEvent* event) {
+    emit closing();
+    QWidget::closeEvent(event);
 }
 
 void PlayerWindow::changeEvent(QEvent* event) {

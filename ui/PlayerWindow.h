@@ -22,11 +22,15 @@ public:
 
     // Shows the battle as it is now; events only when the game master shows them to the players.
     void Refresh();
-    void SetShowEvents(bool show);
 
     void ToggleFullScreen();
 
+signals:
+    // The window is about to go: its place and size are worth keeping.
+    void closing();
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -38,7 +42,6 @@ private:
     QLabel* Line(std::vector<QLabel*>& pool, std::size_t index, QGridLayout* grid, int column, const char* name);
 
     const Battle& battle_;
-    bool showEvents_ = false;
     QLabel* lblRound_ = nullptr;
     QLabel* lblNow_ = nullptr;
     QLabel* lblNextHeading_ = nullptr;

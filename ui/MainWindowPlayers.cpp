@@ -1,0 +1,31 @@
+// The main window's side of the players' window: opening it, and keeping its place and what it
+// shows in the settings.
+#include "ui/MainWindow.h"
+
+#include "storage/Settings.h"
+#include "ui/PlayerWindow.h"
+#include "ui/QtSettingsStore.h"
+
+namespace vesk {
+
+void MainWindow::UseSettings(SettingsStore& store) {
+    settings_ = &store;
+    battle_.Prefs.ShowEventsToPlayers = ReadShowEvents(store);
+}
+
+void MainWindow::OpenPlayerView() {
+    if (players_ == nullptr) {
+        players_ = new PlayerWindow(battle_, this);
+        PlacePlayerWindowOnScreen(
+            *players_, *this,
+            settings_ != nullptr ? ReadPlayerWindowSettings(*settings_) : PlayerWindowSettings{});
+        connect(players_, &PlayerWindow::closing, this, [this] {
+            if (settings_ != nullptr) StorePlayerWindowSettings(*players_, *settings_);
+        });
+    }
+    players_->show();
+    players_->raise();
+    players_->activateWindow();
+}
+
+}  // namespace vesk
