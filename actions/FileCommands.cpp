@@ -169,10 +169,12 @@ void AppendBattle(CommandContext& context) {
     const auto bytes = ReadChosenFile(context, *path, caption);
     if (!bytes) return;
     // A file refused or failing anywhere has added nothing: the battle, its log and clock stay.
+    const int firstRow = battle.CombatantCount + 1;
     if (!ReportRead(context, AppendBattleFrom(*bytes, battle, context.dice), *path)) {
         battle.State.Caption = caption;
         return;
     }
+    LoadAppendedHiddenMarks(battle, firstRow, *bytes, *path);
     battle.State.Caption = battle.State.HasOwnFile ? "VESK - " + battle.State.LastFilename : kTitle;
     ShowTables(battle);
 }

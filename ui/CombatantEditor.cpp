@@ -7,6 +7,7 @@
 #include "engine/Status.h"
 #include "ui/DialogSupport.h"
 #include "ui/ElidedLabel.h"
+#include "ui/HiddenMark.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -244,6 +245,9 @@ void CombatantEditor::ShowNames() {
     std::vector<std::string> names;
     for (int row = 1; row <= battle.CombatantCount; ++row) names.push_back(battle.combatant(row).Name);
     ShowLines(*lisCombatants, names);
+    for (int row = 1; row <= battle.CombatantCount; ++row)
+        if (QListWidgetItem* item = lisCombatants->item(row - 1))
+            ShowHiddenMark(*item, battle.combatant(row).HiddenFromPlayers);
     QStringList targets{"(none)"};
     for (const std::string& name : names) targets << Q(name);
     ShowItems(*cmbParryAt, targets);

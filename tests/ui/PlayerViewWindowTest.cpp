@@ -1,16 +1,21 @@
 // The players' window as the game master reaches it: through the main window's menus, its popup
 // on the combatant list, the settings and the battle file's side file.
 #include "engine/Battle.h"
+#include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
 #include "ui/PlayerWindow.h"
 #include "ui/QtSettingsStore.h"
 #include "ui/support/DialogAnswers.h"
+#include "ui/support/Files.h"
 #include "ui/support/Menus.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -244,6 +249,85 @@ private slots:
                                                                       .arg(players->width())
                                                                       .arg(players->height())));
         QVERIFY(players->width() >= 200 && players->height() >= 150);
+    }
+
+    // Right-click and the keyboard's popup keys alike; the mark shows beside the bare name and
+    // follows the battle through Save As and Open.
+    void hideFromPlayersThroughThePopupFollowsTheBattleFile() {
+        for (const char* name : {"Grûk", "Zed", "Orc"}) {
+            QTest::mouseClick(W().editor().cmdNew, Qt::LeftButton);
+            test::TypeInto(*W().editor().txtName, QString::fromUtf8(name));
+        }
+        PlayerWindow* players = OpenByMenu();
+        QVERIFY(players != nullptr);
+        QListWidget& list = *W().editor().lisCombatants;
+        QMenu& popup = *M().combatant;
+        QAction& hide = *M().mnuHideFromPlayers;
+
+        auto rightClick = [&](int row) {
+            const QPoint at = list.visualItemRect(list.item(row)).center();
+            QTest::mousePress(list.viewport(), Qt::RightButton, {}, at);
+            QTest::mouseRelease(list.viewport(), Qt::RightButton, {}, at);
+            return QTest::qWaitFor([&] { return popup.isVisible(); }, 3000);
+        };
+        auto clickHide = [&] {
+            QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(&hide).center());
+            return QTest::qWaitFor([&] { return !popup.isVisible(); }, 3000);
+        };
+        auto marked = [&](int row) {
+            QListWidgetItem* item = list.item(row);
+            return !item->icon().isNull() && item->font().italic() &&
+                   item->toolTip() == "Hidden from players";
+        };
+
+        QVERIFY(rightClick(1));
+        QVERIFY(!hide.isChecked());
+        QVERIFY(clickHide());
+        QVERIFY(B().combatant(2).HiddenFromPlayers);
+        QCOMPARE(list.item(1)->text(), QString("Zed"));
+        QVERIFY(marked(1));
+        QVERIFY(!marked(0) && !marked(2));
+        QVERIFY(!Texts(*players).join('\n').contains("Zed"));
+
+        // The keyboard: to Orc with the arrow key, then Shift+F10 and the entry's letter; the menu key too.
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(B().State.SelectedIndex, 2);
+        QTest::keyClick(&list, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(popup.isVisible());
+        QTest::keyClick(&popup, Qt::Key_H);
+        QTRY_VERIFY(!popup.isVisible());
+        QVERIFY(B().combatant(3).HiddenFromPlayers);
+        QVERIFY(marked(2));
+        QTest::keyClick(&list, Qt::Key_Up);
+        QTest::keyClick(&list, Qt::Key_Menu);
+        QTRY_VERIFY(popup.isVisible());
+        QVERIFY(hide.isChecked());
+        QTest::keyClick(&popup, Qt::Key_H);
+        QTRY_VERIFY(!popup.isVisible());
+        QVERIFY(!B().combatant(2).HiddenFromPlayers);
+        QVERIFY(!marked(1));
+        QVERIFY(Texts(*players).join('\n').contains("Zed"));
+        QVERIFY(!Texts(*players).join('\n').contains("Orc"));
+
+        QStringList problems;
+        const QString path = folder_->filePath("ambush.txt");
+        test::AnswerFileDialog(path, problems);
+        QVERIFY(ClickMenuEntry(*W().menuBar(), *M().battle, *M().mnuSaveAs));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QCOMPARE(test::Contents(path + ".players"), QByteArray("VESK - hidden from players\r\nOrc\r\n"));
+        QVERIFY(!test::Contents(path).contains("hidden"));
+
+        NewWindow();
+        test::AnswerFileDialog(path, problems);
+        QVERIFY(ClickMenuEntry(*W().menuBar(), *M().battle, *M().mnuOpen));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QCOMPARE(B().CombatantCount, 3);
+        QVERIFY(!B().combatant(2).HiddenFromPlayers);
+        QVERIFY(B().combatant(3).HiddenFromPlayers);
+        QListWidget& reopened = *W().editor().lisCombatants;
+        QVERIFY(reopened.item(0)->icon().isNull());
+        QCOMPARE(reopened.item(2)->toolTip(), QString("Hidden from players"));
     }
 
     void openingAgainRaisesTheSameWindow() {
