@@ -25,6 +25,11 @@ bool HasData(const Battle& battle) {
     return battle.CombatantCount > 0 || battle.EventCount > 0;
 }
 
+// What a save keeps of the battle: its file and the marks beside it. Exit compares with this.
+std::string SavedText(const Battle& battle) {
+    return BattleFileText(battle) + HiddenMarksText(battle);
+}
+
 std::optional<std::string> ChooseFile(CommandContext& context, const std::string& title) {
     auto path = context.dialogs.ChooseOpenFile(title, context.battle.State.LastFilename);
     if (!path || path->empty()) return std::nullopt;
@@ -95,7 +100,7 @@ void LoadFile(CommandContext& context, const std::string& path) {
     ShowTables(battle);
     AdvanceClock(context);
     // Exit compares with the battle as it stands once the clock has chosen who acts.
-    state.SavedFileText = BattleFileText(battle);
+    state.SavedFileText = SavedText(battle);
 }
 
 void Open(CommandContext& context) {
@@ -122,7 +127,7 @@ bool SaveOwnFile(CommandContext& context) {
     BattleState& state = context.battle.State;
     if (!SaveBattle(context, state.LastFilename)) return false;
     state.HasOwnFile = true;
-    state.SavedFileText = BattleFileText(context.battle);
+    state.SavedFileText = SavedText(context.battle);
     state.Caption = BattleCaption(context.battle);
     return true;
 }
@@ -143,9 +148,9 @@ bool Save(CommandContext& context) {
     return SaveOwnFile(context);
 }
 
-// Only what the file holds counts: the log never reaches it, so saving would not keep it.
+// Only what a save keeps counts: the log never reaches the file, so saving would not keep it.
 bool ChangedSinceSaved(const Battle& battle) {
-    return HasData(battle) && BattleFileText(battle) != battle.State.SavedFileText;
+    return HasData(battle) && SavedText(battle) != battle.State.SavedFileText;
 }
 
 }  // namespace
