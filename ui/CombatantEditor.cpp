@@ -69,6 +69,9 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     lisCombatants = new QListWidget(this);
     lisCombatants->setObjectName("lisCombatants");
     lisCombatants->setMinimumWidth(Twips(*lisCombatants, 1815));
+    // The hidden-from-players mark keeps the rows as high as the names.
+    const int line = lisCombatants->fontMetrics().height();
+    lisCombatants->setIconSize(QSize(line, line));
     cmdNew = new QPushButton("New", this);
     cmdNew->setObjectName("cmdNew");
     cmdClone = new QPushButton("Clone", this);

@@ -37,21 +37,33 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // One column of a list: a label per line, made as the list grows and emptied as it shrinks.
+    struct Column {
+        QGridLayout* grid = nullptr;
+        int column = 0;
+        const char* name = "";
+        bool elided = false;
+        const char* style = "";
+        std::vector<QLabel*> labels;
+    };
+
     void Show(const PlayerView& view);
     void ScaleType();
-    QLabel* Line(std::vector<QLabel*>& pool, std::size_t index, QGridLayout* grid, int column, const char* name);
+    QLabel& LineOf(Column& column, std::size_t index);
+    static void Fill(Column& column, std::size_t index, const QString& text);
 
     const Battle& battle_;
     QLabel* lblRound_ = nullptr;
     QLabel* lblNow_ = nullptr;
     QLabel* lblNextHeading_ = nullptr;
     QLabel* lblPartyHeading_ = nullptr;
-    QGridLayout* nextGrid_ = nullptr;
-    QGridLayout* partyGrid_ = nullptr;
-    std::vector<QLabel*> nextPhases_;
-    std::vector<QLabel*> nextNames_;
-    std::vector<QLabel*> partyNames_;
-    std::vector<QLabel*> partyConditions_;
+    QLabel* lblLegend_ = nullptr;
+    Column nextPhases_;
+    Column nextNames_;
+    Column nextMarks_;
+    Column partyNames_;
+    Column partyMarks_;
+    Column partyConditions_;
     QPushButton* cmdLeaveFullScreen_ = nullptr;
 };
 

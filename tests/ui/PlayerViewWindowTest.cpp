@@ -138,12 +138,16 @@ private slots:
         QCOMPARE(Find<QLabel>(players, "lblNow")->text(), QString::fromUtf8("\u2014"));
         QCOMPARE(Find<QLabel>(players, "lblRound")->text(), QString::fromUtf8("Round 3 \u00B7 Phase 112"));
         // The hidden actor's place is kept, the rest of the order is shown as it stands.
-        QCOMPARE(
-            Shown(*players, "lblNextName"),
-            (QStringList{"Grûk", QString::fromUtf8("Orc  \u2605 stunned  \u2694 must parry"), "Upkeep"}));
+        QCOMPARE(Shown(*players, "lblNextName"), (QStringList{"Grûk", "Orc", "Upkeep"}));
         QCOMPARE(Shown(*players, "lblNextPhase"), (QStringList{"125", "130", "150"}));
-        QCOMPARE(Shown(*players, "lblCombatantName"),
-                 (QStringList{"Grûk", QString::fromUtf8("Orc  \u2605 stunned  \u2694 must parry")}));
+        const QString orcsMarks = QString::fromUtf8("\u2605 \u2694");
+        QCOMPARE(Find<QLabel>(players, "lblNextMarks")->text(), QString());  // Grûk's
+        QCOMPARE(Shown(*players, "lblNextMarks"), QStringList{orcsMarks});
+        QCOMPARE(Shown(*players, "lblCombatantName"), (QStringList{"Grûk", "Orc"}));
+        QCOMPARE(Shown(*players, "lblMarks"), QStringList{orcsMarks});
+        QVERIFY(Find<QLabel>(players, "lblLegend")->isVisible());
+        QCOMPARE(Find<QLabel>(players, "lblLegend")->text(),
+                 QString::fromUtf8("\u2605 stunned     \u2694 must parry"));
 
         // Ticking the preference shows the event, and nothing else that was hidden.
         QVERIFY(!M().mnuShowEvents->isChecked());
