@@ -23,9 +23,9 @@ void MainWindow::OpenPlayerView() {
             if (settings_ != nullptr) StorePlayerWindowSettings(*players_, *settings_);
         });
     }
+    // Shown without taking the keyboard: the game master goes on typing in this window.
     players_->show();
     players_->raise();
-    players_->activateWindow();
 }
 
 }  // namespace vesk

@@ -77,6 +77,7 @@ PlayerWindow::PlayerWindow(const Battle& battle, QWidget* parent) : QWidget(pare
     setObjectName("frmPlayers");
     setWindowTitle(QStringLiteral("VESK - Players"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     // High contrast, readable from across a table.
     setStyleSheet(QStringLiteral("#frmPlayers { background: black; } QLabel { color: white; }"));
     setAutoFillBackground(true);
