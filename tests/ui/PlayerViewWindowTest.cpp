@@ -258,6 +258,7 @@ private slots:
     // Right-click and the keyboard's popup keys alike; the mark shows beside the bare name and
     // follows the battle through Save As and Open.
     void hideFromPlayersThroughThePopupFollowsTheBattleFile() {
+        QVERIFY(!M().mnuHideFromPlayers->isEnabled());  // nobody to hide yet
         for (const char* name : {"Grûk", "Zed", "Orc"}) {
             QTest::mouseClick(W().editor().cmdNew, Qt::LeftButton);
             test::TypeInto(*W().editor().txtName, QString::fromUtf8(name));
