@@ -110,6 +110,14 @@ void WriteShowEvents(SettingsStore& store, bool show) {
     store.SaveSetting(kPlayersSection, kShowEventsKey, show ? "1" : "0");
 }
 
+bool ReadPlayersWindowOpen(const SettingsStore& store) {
+    return store.GetSetting(kPlayersSection, kPlayersOpenKey, "") == "1";
+}
+
+void WritePlayersWindowOpen(SettingsStore& store, bool open) {
+    store.SaveSetting(kPlayersSection, kPlayersOpenKey, open ? "1" : "0");
+}
+
 PlayerWindowPlace PlacePlayerWindow(const PlayerWindowSettings& settings, const std::vector<NamedScreen>& screens,
                                     std::size_t gameMastersScreen) {
     PlayerWindowPlace place;

@@ -69,6 +69,7 @@ inline const std::string kPlayersWidthKey = "Width";
 inline const std::string kPlayersHeightKey = "Height";
 inline const std::string kPlayersFullScreenKey = "FullScreen";
 inline const std::string kShowEventsKey = "ShowEvents";
+inline const std::string kPlayersOpenKey = "Open";
 
 struct NamedScreen {
     std::string name;
@@ -83,9 +84,12 @@ struct PlayerWindowSettings {
 
 PlayerWindowSettings ReadPlayerWindowSettings(const SettingsStore& store);
 void WritePlayerWindowSettings(SettingsStore& store, const PlayerWindowSettings& settings);
-// Anything but "1" is off: a first run shows no events to the players.
+// Anything but "1" is off: a first run shows no events to the players and opens no players' window.
 bool ReadShowEvents(const SettingsStore& store);
 void WriteShowEvents(SettingsStore& store, bool show);
+// Whether the players' window was open when the program was left, to open it again at the start.
+bool ReadPlayersWindowOpen(const SettingsStore& store);
+void WritePlayersWindowOpen(SettingsStore& store, bool open);
 
 struct PlayerWindowPlace {
     std::size_t screen = 0;  // into the screens given

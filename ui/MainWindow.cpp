@@ -128,6 +128,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
         editor_->cmdNew->setFocus();
+        ReopenPlayerView();
     }
 }
 
@@ -138,7 +139,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     dialogs_.CloseDialogs();
-    if (players_ != nullptr) players_->close();
+    ClosePlayerView();
     emit shuttingDown();
     event->accept();
 }

@@ -42,8 +42,9 @@ public:
     // The players' window once View > Player View has opened it, else nullptr.
     PlayerWindow* playerWindow() { return players_; }
 
-    // Where the window keeps what outlives the run: the players' window and what it shows.
-    // Without one nothing is kept.
+    // Where the window keeps what outlives the run: the players' window and what it shows, and
+    // whether it was open, in which case it opens again once this window is shown. Without one
+    // nothing is kept.
     void UseSettings(SettingsStore& store);
     // View > Player View: opens the players' window, or brings it to the front.
     void OpenPlayerView();
@@ -75,6 +76,8 @@ private:
     MainWindow(Dice* dice, QWidget* parent);
     void ConnectCommands();
     void AddPopup(QWidget& widget, QMenu* menu);
+    void ReopenPlayerView();
+    void ClosePlayerView();
 
     Battle battle_;
     RandomDice randomDice_;

@@ -28,4 +28,15 @@ void MainWindow::OpenPlayerView() {
     players_->raise();
 }
 
+void MainWindow::ReopenPlayerView() {
+    if (settings_ != nullptr && ReadPlayersWindowOpen(*settings_)) OpenPlayerView();
+}
+
+// Leaving the program: the players' window goes too, and opens again at the next start if it was open.
+void MainWindow::ClosePlayerView() {
+    const bool open = players_ != nullptr && players_->isVisible();
+    if (open) players_->close();
+    if (settings_ != nullptr) WritePlayersWindowOpen(*settings_, open);
+}
+
 }  // namespace vesk

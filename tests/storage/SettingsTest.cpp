@@ -127,6 +127,7 @@ TEST(Settings, ThePlayersWindowSettingsRoundTripAndBrokenOnesAreLeftOut) {
     MemoryStore store;
     WritePlayerWindowSettings(store, {"HDMI-1", ScreenArea{1930, -4, 1280, 720}, true});
     WriteShowEvents(store, true);
+    WritePlayersWindowOpen(store, true);
     const PlayerWindowSettings read = ReadPlayerWindowSettings(store);
     EXPECT_EQ(read.screen, "HDMI-1");
     ASSERT_TRUE(read.frame);
@@ -136,6 +137,7 @@ TEST(Settings, ThePlayersWindowSettingsRoundTripAndBrokenOnesAreLeftOut) {
     EXPECT_EQ(read.frame->height, 720);
     EXPECT_TRUE(read.fullScreen);
     EXPECT_TRUE(ReadShowEvents(store));
+    EXPECT_TRUE(ReadPlayersWindowOpen(store));
 
     for (const auto& [key, value] : {std::pair{"Players/Width", "0"}, std::pair{"Players/Top", "up"},
                                      std::pair{"Players/Height", ""}, std::pair{"Players/Left", "1e300"}}) {
@@ -144,9 +146,10 @@ TEST(Settings, ThePlayersWindowSettingsRoundTripAndBrokenOnesAreLeftOut) {
         EXPECT_FALSE(ReadPlayerWindowSettings(broken).frame) << key << "=" << value;
     }
     MemoryStore odd;
-    odd.values = {{"Players/FullScreen", "yes"}, {"Players/ShowEvents", "true"}};
+    odd.values = {{"Players/FullScreen", "yes"}, {"Players/ShowEvents", "true"}, {"Players/Open", "2"}};
     EXPECT_FALSE(ReadPlayerWindowSettings(odd).fullScreen);
     EXPECT_FALSE(ReadShowEvents(odd));
+    EXPECT_FALSE(ReadPlayersWindowOpen(odd));
 }
 
 }  // namespace

@@ -235,6 +235,20 @@ private slots:
         QTRY_COMPARE(players->geometry(), frame);
     }
 
+    // Left with the players' window open, the program opens it again at the next start.
+    void theWindowOpenAtExitOpensAgainAtTheStart() {
+        QVERIFY(OpenByMenu() != nullptr);
+        QVERIFY(W().close());
+        NewWindow();
+        QVERIFY(W().playerWindow() != nullptr);
+        QTRY_VERIFY(W().playerWindow()->isVisible());
+
+        W().playerWindow()->close();
+        QVERIFY(W().close());
+        NewWindow();
+        QVERIFY(W().playerWindow() == nullptr);
+    }
+
     void badSettingsOpenTheWindowOnAScreen() {
         settings_->SaveSetting("Players", "Screen", "a projector long gone");
         settings_->SaveSetting("Players", "Left", "far away");
