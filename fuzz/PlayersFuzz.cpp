@@ -30,7 +30,8 @@ public:
 
 std::vector<bool> Hidden(const vesk::Battle& battle) {
     std::vector<bool> hidden;
-    for (int row = 1; row <= battle.CombatantCount; ++row) hidden.push_back(battle.combatant(row).HiddenFromPlayers);
+    for (int row = 1; row <= battle.CombatantCount; ++row)
+        hidden.push_back(battle.combatant(row).HiddenFromPlayers);
     return hidden;
 }
 
@@ -54,8 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The players' window's settings, and screens of any size and place.
     PiecesStore store;
-    for (const std::string* key : {&vesk::kPlayersScreenKey, &vesk::kPlayersLeftKey, &vesk::kPlayersTopKey,
-                                   &vesk::kPlayersWidthKey, &vesk::kPlayersHeightKey, &vesk::kPlayersFullScreenKey})
+    for (const std::string* key :
+         {&vesk::kPlayersScreenKey, &vesk::kPlayersLeftKey, &vesk::kPlayersTopKey, &vesk::kPlayersWidthKey,
+          &vesk::kPlayersHeightKey, &vesk::kPlayersFullScreenKey})
         store.values[vesk::kPlayersSection + "/" + *key] = pieces.Next();
     std::vector<vesk::NamedScreen> screens;
     const int count = 1 + pieces.Choice(3);
@@ -74,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vesk::ScreenArea& frame = place.frame;
     Require(frame.width > 0 && frame.height > 0);
     Require(frame.left >= area.left && frame.top >= area.top);
-    Require(static_cast<long long>(frame.left) + frame.width <= static_cast<long long>(area.left) + area.width);
-    Require(static_cast<long long>(frame.top) + frame.height <= static_cast<long long>(area.top) + area.height);
+    Require(static_cast<long long>(frame.left) + frame.width <=
+            static_cast<long long>(area.left) + area.width);
+    Require(static_cast<long long>(frame.top) + frame.height <=
+            static_cast<long long>(area.top) + area.height);
     return 0;
 }

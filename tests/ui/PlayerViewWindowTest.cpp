@@ -1,6 +1,7 @@
 // The players' window as the game master reaches it: through the main window's menus, its popup
 // on the combatant list, the settings and the battle file's side file.
 #include "engine/Battle.h"
+#include "storage/BattleFile.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
@@ -209,11 +210,12 @@ private slots:
         const QRect frame(40, 30, 640, 420);
         players->setGeometry(frame);
         QTRY_COMPARE(players->geometry(), frame);
-        const std::string before = B().combatant(1).Name + std::to_string(B().State.Phase);
+        const std::string before = BattleFileText(B());
+        const std::string log = B().State.LogText.Text();
         players->close();
         QVERIFY(!players->isVisible());
-        QCOMPARE(B().combatant(1).Name + std::to_string(B().State.Phase), before);
-        QCOMPARE(B().CombatantCount, 3);
+        QVERIFY(BattleFileText(B()) == before);
+        QVERIFY(B().State.LogText.Text() == log);
 
         NewWindow();
         players = OpenByMenu();
