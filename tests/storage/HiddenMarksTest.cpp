@@ -1,5 +1,6 @@
 #include "storage/HiddenMarks.h"
 
+#include "engine/Clock.h"
 #include "storage/BattleFile.h"
 #include "support/Fixture.h"
 #include "support/TempFolder.h"
@@ -77,6 +78,23 @@ TEST(HiddenMarks, ADamagedOrStrangeSideFileHidesNobody) {
     EXPECT_EQ(g.Hidden(), (std::vector<bool>{false, false, false}));
     SaveHiddenMarks(g.battle, path);  // cannot replace the folder, and says nothing
     EXPECT_TRUE(std::filesystem::is_directory(path + ".players"));
+}
+
+// The save of the Battle menu and the clock's autosave both come through SaveBattle.
+TEST(HiddenMarks, TheAutosaveWritesThemBesideItsCopy) {
+    test::TempFolder folder;
+    MarksFixture f;
+    f.battle.combatant(3).HiddenFromPlayers = true;
+    f.context.saveBattle = SaveBattle;
+    f.battle.State.AutosaveFilename = folder.File("auto.txt");
+    f.battle.State.Phase = 0;
+    f.battle.State.Next_AutoSave = 10;
+    for (int row = 1; row <= 3; ++row) f.battle.combatant(row).NextAction = 12;
+    AdvanceClock(f.context);
+    ASSERT_TRUE(std::filesystem::exists(folder.File("auto.txt")));
+    MarksFixture opened;
+    LoadHiddenMarks(opened.battle, folder.File("auto.txt"));
+    EXPECT_EQ(opened.Hidden(), (std::vector<bool>{false, false, true}));
 }
 
 // Append renames a combatant whose name the battle holds already; the mark follows the row.
