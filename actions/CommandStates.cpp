@@ -63,6 +63,7 @@ CombatantCommandStates ComputeCombatantCommandStates(const Battle& battle) {
     if (const int row = SelectedRow(battle)) {
         s.mustParryMinus = !EffectLines(battle.combatant(row).MustParry).empty();
         s.bonusPenaltyMinus = !EffectLines(battle.combatant(row).BonusPenalty).empty();
+        s.selectedHidden = battle.combatant(row).HiddenFromPlayers;
     }
     s.battleHasContent = battle.CombatantCount > 0 || battle.EventCount > 0;
     s.canAdd = battle.CombatantCount < kMaxRows;

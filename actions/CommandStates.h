@@ -41,6 +41,7 @@ struct CombatantCommandStates {
     bool bonusPenaltyMinus = false;
     bool battleHasContent = false;  // Begin/End, Save, Save As and the battle menu's New
     bool canAdd = false;            // New (button and menu) and Append
+    bool selectedHidden = false;    // the tick of Hide from Players
 };
 
 // No battle: Phase -1, or both tables empty.

@@ -9,6 +9,7 @@
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "storage/BattleFile.h"
+#include "storage/HiddenMarks.h"
 
 #include <optional>
 #include <string>
@@ -22,6 +23,11 @@ const std::string kSaveBeforeExit = "The battle has changed since it was last sa
 
 bool HasData(const Battle& battle) {
     return battle.CombatantCount > 0 || battle.EventCount > 0;
+}
+
+// What a save keeps of the battle: its file and the marks beside it. Exit compares with this.
+std::string SavedText(const Battle& battle) {
+    return BattleFileText(battle) + HiddenMarksText(battle);
 }
 
 std::optional<std::string> ChooseFile(CommandContext& context, const std::string& title) {
@@ -79,6 +85,8 @@ void LoadFile(CommandContext& context, const std::string& path) {
     // shows a row that is gone.
     ResetBattle(battle);
     const ReadResult result = ReadBattle(*bytes, battle);
+    // Whatever rows were read keep the marks they were saved with.
+    LoadHiddenMarks(battle, path);
     if (!ReportRead(context, result, path)) {
         // The rows read before the failure stay and are shown; no battle runs.
         state.Caption = kTitle;
@@ -92,7 +100,7 @@ void LoadFile(CommandContext& context, const std::string& path) {
     ShowTables(battle);
     AdvanceClock(context);
     // Exit compares with the battle as it stands once the clock has chosen who acts.
-    state.SavedFileText = BattleFileText(battle);
+    state.SavedFileText = SavedText(battle);
 }
 
 void Open(CommandContext& context) {
@@ -119,7 +127,7 @@ bool SaveOwnFile(CommandContext& context) {
     BattleState& state = context.battle.State;
     if (!SaveBattle(context, state.LastFilename)) return false;
     state.HasOwnFile = true;
-    state.SavedFileText = BattleFileText(context.battle);
+    state.SavedFileText = SavedText(context.battle);
     state.Caption = BattleCaption(context.battle);
     return true;
 }
@@ -140,9 +148,9 @@ bool Save(CommandContext& context) {
     return SaveOwnFile(context);
 }
 
-// Only what the file holds counts: the log never reaches it, so saving would not keep it.
+// Only what a save keeps counts: the log never reaches the file, so saving would not keep it.
 bool ChangedSinceSaved(const Battle& battle) {
-    return HasData(battle) && BattleFileText(battle) != battle.State.SavedFileText;
+    return HasData(battle) && SavedText(battle) != battle.State.SavedFileText;
 }
 
 }  // namespace
@@ -166,10 +174,12 @@ void AppendBattle(CommandContext& context) {
     const auto bytes = ReadChosenFile(context, *path, caption);
     if (!bytes) return;
     // A file refused or failing anywhere has added nothing: the battle, its log and clock stay.
+    const int firstRow = battle.CombatantCount + 1;
     if (!ReportRead(context, AppendBattleFrom(*bytes, battle, context.dice), *path)) {
         battle.State.Caption = caption;
         return;
     }
+    LoadAppendedHiddenMarks(battle, firstRow, *bytes, *path);
     battle.State.Caption = battle.State.HasOwnFile ? "VESK - " + battle.State.LastFilename : kTitle;
     ShowTables(battle);
 }

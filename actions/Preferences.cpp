@@ -18,6 +18,9 @@ void SetPreference(Context& context, Preference preference, bool on) {
         case Preference::AutoFetch:
             prefs.AutoFetch = on;
             break;
+        case Preference::ShowEventsToPlayers:
+            prefs.ShowEventsToPlayers = on;
+            break;
     }
 }
 

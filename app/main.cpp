@@ -11,6 +11,7 @@ int main(int argc, char* argv[]) {
     vesk::KeepTimelineChoice(window, settings);
     // The window's place and the last battle file come from the settings and go back at the end.
     vesk::RestoreWindowSettings(window, window.battle().State, settings);
+    window.UseSettings(settings);
     QObject::connect(&window, &vesk::MainWindow::shuttingDown,
                      [&]() { vesk::StoreWindowSettings(window, window.battle().State, settings); });
     window.show();

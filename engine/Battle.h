@@ -49,11 +49,13 @@ struct BattleState {
     std::string Caption = "VESK";
 };
 
-// The three preferences of the Preferences menu; on at every start and never stored.
+// The preferences of the Preferences menu. The first three are on at every start and never stored;
+// what the players see is kept in the settings by the window.
 struct Preferences {
     bool PromptForLogActions = true;
     bool AutoSave = true;
     bool AutoFetch = true;
+    bool ShowEventsToPlayers = false;
 };
 
 // Everything a battle consists of; one instance lives for the whole run of the program.

@@ -5,6 +5,7 @@
 #include "engine/Numbers.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
+#include "storage/HiddenMarks.h"
 
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,8 @@ bool SaveBattle(Context& context, const std::string& path) {
     std::string stage;
     const bool written = WriteWholeFile(path, BattleFileText(context.battle), stage);
     if (!written) context.screen.FileError("Error" + stage + " " + path, kTitle);
+    // Save, Save As and the autosave all come through here, so the marks always follow the battle.
+    if (written) SaveHiddenMarks(context.battle, path);
     // Even after an autosave the caption names the battle's own file.
     context.battle.State.Caption = BattleCaption(context.battle);
     return written;

@@ -4,6 +4,7 @@
 #include "storage/BattleFile.h"
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <system_error>
 
@@ -65,7 +66,9 @@ void SaveHiddenMarks(const Battle& battle, const std::string& battlePath) {
         std::filesystem::remove(path, error);
 }
 
-void LoadHiddenMarks(Battle& battle, const std::string& battlePath) {
+namespace {
+
+std::string SideFileText(const std::string& battlePath) {
     std::string bytes;
     std::string stage;
     // A side file larger than any list of 100 names is not ours.
@@ -73,7 +76,23 @@ void LoadHiddenMarks(Battle& battle, const std::string& battlePath) {
     const std::string path = HiddenMarksPath(battlePath);
     const auto size = std::filesystem::file_size(path, error);
     if (error || size > 1'000'000 || !ReadWholeFile(path, bytes, stage)) bytes.clear();
-    ApplyHiddenMarks(battle, bytes);
+    return bytes;
+}
+
+}  // namespace
+
+void LoadHiddenMarks(Battle& battle, const std::string& battlePath) {
+    ApplyHiddenMarks(battle, SideFileText(battlePath));
+}
+
+void LoadAppendedHiddenMarks(Battle& battle, int firstRow, std::string_view fileBytes, const std::string& battlePath) {
+    // The file's combatants under the names the side file knows them by, in the order Append added them.
+    const auto file = std::make_unique<Battle>();
+    ReadBattle(fileBytes, *file);
+    ApplyHiddenMarks(*file, SideFileText(battlePath));
+    for (int row = firstRow, fileRow = 1; row <= battle.CombatantCount && fileRow <= file->CombatantCount;
+         ++row, ++fileRow)
+        battle.combatant(row).HiddenFromPlayers = file->combatant(fileRow).HiddenFromPlayers;
 }
 
 }  // namespace vesk

@@ -26,5 +26,9 @@ void ApplyHiddenMarks(Battle& battle, std::string_view text);
 void SaveHiddenMarks(const Battle& battle, const std::string& battlePath);
 // Beside a battle just read from battlePath: takes the marks, or clears them when there are none.
 void LoadHiddenMarks(Battle& battle, const std::string& battlePath);
+// Beside a battle file whose combatants were just appended from fileBytes as rows firstRow and on:
+// marks those rows as that file's side file marks its combatants (Append may have renamed them).
+// The rows before firstRow keep their marks.
+void LoadAppendedHiddenMarks(Battle& battle, int firstRow, std::string_view fileBytes, const std::string& battlePath);
 
 }  // namespace vesk

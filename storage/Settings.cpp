@@ -24,6 +24,12 @@ bool Reachable(const WindowPlace& place, int width, int height, const ScreenArea
            bottom - top >= std::min(kVisibleMargin, height);
 }
 
+std::optional<int> Pixels(const SettingsStore& store, const std::string& key) {
+    const auto value = ParsePosition(store.GetSetting(kPlayersSection, key, ""));
+    if (!value) return std::nullopt;
+    return static_cast<int>(RoundHalfEven(*value));
+}
+
 }  // namespace
 
 std::optional<double> ParsePosition(const std::string& text) {
@@ -81,6 +87,70 @@ WindowPlace PlaceMainWindow(const StartupSettings& settings, int windowWidth, in
         return Reachable(place, windowWidth, windowHeight, screen);
     });
     return onSomeScreen || screens.empty() ? place : centred;
+}
+
+PlayerWindowSettings ReadPlayerWindowSettings(const SettingsStore& store) {
+    PlayerWindowSettings settings;
+    settings.screen = store.GetSetting(kPlayersSection, kPlayersScreenKey, "");
+    const auto left = Pixels(store, kPlayersLeftKey);
+    const auto top = Pixels(store, kPlayersTopKey);
+    const auto width = Pixels(store, kPlayersWidthKey);
+    const auto height = Pixels(store, kPlayersHeightKey);
+    if (left && top && width && height && *width > 0 && *height > 0)
+        settings.frame = ScreenArea{*left, *top, *width, *height};
+    settings.fullScreen = store.GetSetting(kPlayersSection, kPlayersFullScreenKey, "") == "1";
+    return settings;
+}
+
+void WritePlayerWindowSettings(SettingsStore& store, const PlayerWindowSettings& settings) {
+    const ScreenArea frame = settings.frame.value_or(ScreenArea{});
+    store.SaveSetting(kPlayersSection, kPlayersScreenKey, settings.screen);
+    store.SaveSetting(kPlayersSection, kPlayersLeftKey, Decimal(frame.left));
+    store.SaveSetting(kPlayersSection, kPlayersTopKey, Decimal(frame.top));
+    store.SaveSetting(kPlayersSection, kPlayersWidthKey, Decimal(frame.width));
+    store.SaveSetting(kPlayersSection, kPlayersHeightKey, Decimal(frame.height));
+    store.SaveSetting(kPlayersSection, kPlayersFullScreenKey, settings.fullScreen ? "1" : "0");
+}
+
+bool ReadShowEvents(const SettingsStore& store) {
+    return store.GetSetting(kPlayersSection, kShowEventsKey, "") == "1";
+}
+
+void WriteShowEvents(SettingsStore& store, bool show) {
+    store.SaveSetting(kPlayersSection, kShowEventsKey, show ? "1" : "0");
+}
+
+bool ReadPlayersWindowOpen(const SettingsStore& store) {
+    return store.GetSetting(kPlayersSection, kPlayersOpenKey, "") == "1";
+}
+
+void WritePlayersWindowOpen(SettingsStore& store, bool open) {
+    store.SaveSetting(kPlayersSection, kPlayersOpenKey, open ? "1" : "0");
+}
+
+PlayerWindowPlace PlacePlayerWindow(const PlayerWindowSettings& settings, const std::vector<NamedScreen>& screens,
+                                    std::size_t gameMastersScreen) {
+    PlayerWindowPlace place;
+    place.screen = screens.size();
+    for (std::size_t i = 0; i < screens.size() && place.screen == screens.size(); ++i)
+        if (!settings.screen.empty() && screens[i].name == settings.screen) place.screen = i;
+    for (std::size_t i = 0; i < screens.size() && place.screen == screens.size(); ++i)
+        if (i != gameMastersScreen) place.screen = i;
+    if (place.screen == screens.size()) place.screen = std::min(gameMastersScreen, screens.size() - 1);
+
+    const ScreenArea area = screens[place.screen].area;
+    ScreenArea frame = settings.frame.value_or(ScreenArea{0, 0, area.width * 2 / 3, area.height * 2 / 3});
+    frame.width = std::clamp(frame.width, std::min(200, area.width), area.width);
+    frame.height = std::clamp(frame.height, std::min(150, area.height), area.height);
+    const bool inside = settings.frame && frame.left >= area.left && frame.top >= area.top &&
+                        static_cast<long long>(frame.left) + frame.width <= static_cast<long long>(area.left) + area.width &&
+                        static_cast<long long>(frame.top) + frame.height <= static_cast<long long>(area.top) + area.height;
+    if (!inside) {
+        frame.left = area.left + (area.width - frame.width) / 2;
+        frame.top = area.top + (area.height - frame.height) / 2;
+    }
+    place.frame = frame;
+    return place;
 }
 
 }  // namespace vesk

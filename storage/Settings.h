@@ -66,4 +66,48 @@ struct WindowPlace {
 WindowPlace PlaceMainWindow(const StartupSettings& settings, int windowWidth, int windowHeight,
                             const std::vector<ScreenArea>& screens);
 
+// The players' window, kept in pixels: which screen it was on (by the screen's name), its place and
+// size, whether it filled the screen, and whether the players see the events.
+inline const std::string kPlayersSection = "Players";
+inline const std::string kPlayersScreenKey = "Screen";
+inline const std::string kPlayersLeftKey = "Left";
+inline const std::string kPlayersTopKey = "Top";
+inline const std::string kPlayersWidthKey = "Width";
+inline const std::string kPlayersHeightKey = "Height";
+inline const std::string kPlayersFullScreenKey = "FullScreen";
+inline const std::string kShowEventsKey = "ShowEvents";
+inline const std::string kPlayersOpenKey = "Open";
+
+struct NamedScreen {
+    std::string name;
+    ScreenArea area;
+};
+
+struct PlayerWindowSettings {
+    std::string screen;
+    std::optional<ScreenArea> frame;  // empty when any of its four numbers is missing or not one
+    bool fullScreen = false;
+};
+
+PlayerWindowSettings ReadPlayerWindowSettings(const SettingsStore& store);
+void WritePlayerWindowSettings(SettingsStore& store, const PlayerWindowSettings& settings);
+// Anything but "1" is off: a first run shows no events to the players and opens no players' window.
+bool ReadShowEvents(const SettingsStore& store);
+void WriteShowEvents(SettingsStore& store, bool show);
+// Whether the players' window was open when the program was left, to open it again at the start.
+bool ReadPlayersWindowOpen(const SettingsStore& store);
+void WritePlayersWindowOpen(SettingsStore& store, bool open);
+
+struct PlayerWindowPlace {
+    std::size_t screen = 0;  // into the screens given
+    ScreenArea frame;
+};
+
+// Where the players' window opens: on the screen it was on when that screen is still there, else
+// on the first screen that is not the game master's (a projector), else on the game master's.
+// A kept frame that does not fit that screen is shrunk to it and centred on it; with none kept the
+// window takes two thirds of the screen, centred. screens must not be empty.
+PlayerWindowPlace PlacePlayerWindow(const PlayerWindowSettings& settings, const std::vector<NamedScreen>& screens,
+                                    std::size_t gameMastersScreen);
+
 }  // namespace vesk

@@ -7,6 +7,7 @@
 #include "engine/Status.h"
 #include "ui/DialogSupport.h"
 #include "ui/ElidedLabel.h"
+#include "ui/HiddenMark.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -71,6 +72,9 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     // Every row is one line of the same font: without this the list measures all its names again
     // whenever the current row moves, which is most of the cost of showing a Take.
     lisCombatants->setUniformItemSizes(true);
+    // The hidden-from-players mark keeps the rows as high as the names.
+    const int line = lisCombatants->fontMetrics().height();
+    lisCombatants->setIconSize(QSize(line, line));
     cmdNew = new QPushButton("New", this);
     cmdNew->setObjectName("cmdNew");
     cmdClone = new QPushButton("Clone", this);
@@ -247,14 +251,22 @@ void CombatantEditor::Show(const CombatantCommandStates& states) {
 
 void CombatantEditor::ShowNames() {
     const Battle& battle = context_.battle;
-    const auto sameName = [&](const std::string& shown, const Combatant& c) { return shown == c.Name; };
+    const auto same = [](const ShownName& shown, const Combatant& c) {
+        return shown.hidden == c.HiddenFromPlayers && shown.name == c.Name;
+    };
     if (std::equal(shownNames_.begin(), shownNames_.end(), battle.Combatants.begin() + 1,
-                   battle.Combatants.begin() + 1 + battle.CombatantCount, sameName))
+                   battle.Combatants.begin() + 1 + battle.CombatantCount, same))
         return;
     std::vector<std::string> names;
-    for (int row = 1; row <= battle.CombatantCount; ++row) names.push_back(battle.combatant(row).Name);
-    shownNames_ = names;
+    shownNames_.clear();
+    for (int row = 1; row <= battle.CombatantCount; ++row) {
+        names.push_back(battle.combatant(row).Name);
+        shownNames_.push_back({battle.combatant(row).Name, battle.combatant(row).HiddenFromPlayers});
+    }
     ShowLines(*lisCombatants, names);
+    for (int row = 1; row <= battle.CombatantCount; ++row)
+        if (QListWidgetItem* item = lisCombatants->item(row - 1))
+            ShowHiddenMark(*item, battle.combatant(row).HiddenFromPlayers);
     QStringList targets{"(none)"};
     for (const std::string& name : names) targets << Q(name);
     ShowItems(*cmbParryAt, targets);

@@ -108,9 +108,13 @@ private:
     std::map<EditorField, QLineEdit*> lineFields_;
     MirrorGuard mirroring_;
     int shownRow_ = 0;
-    // The names as ShowNames last put them in the list and the parry target box, so that a command
-    // that renames nobody does not compare a hundred widget texts.
-    std::vector<std::string> shownNames_;
+    // The names and marks as ShowNames last put them in the list and the parry target box, so that
+    // a command that renames and hides nobody does not compare a hundred widget texts.
+    struct ShownName {
+        std::string name;
+        bool hidden = false;
+    };
+    std::vector<ShownName> shownNames_;
 };
 
 }  // namespace vesk

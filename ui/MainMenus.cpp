@@ -61,6 +61,7 @@ MainMenus::MainMenus(QMenuBar& bar) {
     mnuLog = AddEntry(*view, "mnuLog", "&Log of Combat", QKeySequence(Qt::CTRL | Qt::Key_L), false);
     view->addSeparator();
     mnuViewTimeline = AddPreference(*view, "mnuViewTimeline", "&Timeline");
+    mnuViewPlayers = AddEntry(*view, "mnuViewPlayers", "&Player View", QKeySequence(Qt::CTRL | Qt::Key_P));
 
     combatant = AddMenu(bar, "mnuCombatant", "&Combatant");
     mnuCombatantNew = AddEntry(*combatant, "mnuCombatantNew", "&New");
@@ -70,6 +71,10 @@ MainMenus::MainMenus(QMenuBar& bar) {
     mnuDamage = AddEntry(*combatant, "mnuDamage", "&Damage", {}, false);
     mnuMassHeal =
         AddEntry(*combatant, "mnuMassHeal", "&Mass Heal", QKeySequence(Qt::CTRL | Qt::Key_M), false);
+    combatant->addSeparator();
+    mnuHideFromPlayers = AddPreference(*combatant, "mnuHideFromPlayers", "&Hide from Players");
+    mnuHideFromPlayers->setChecked(false);
+    mnuHideFromPlayers->setEnabled(false);
 
     actions = AddMenu(bar, "mnuActions", "&Actions");
     mnuTake = AddEntry(*actions, "mnuTake", "&Take", QKeySequence(Qt::Key_F2), false);
@@ -85,6 +90,9 @@ MainMenus::MainMenus(QMenuBar& bar) {
     mnuPrompt = AddPreference(*preferences, "mnuPrompt", "&Prompt for log actions");
     mnuAutosave = AddPreference(*preferences, "mnuAutosave", "Automatically &save battles");
     mnuAutofetch = AddPreference(*preferences, "mnuAutofetch", "Automatically &fetch combatants");
+    preferences->addSeparator();
+    mnuShowEvents = AddPreference(*preferences, "mnuShowEvents", "Show &events to players");
+    mnuShowEvents->setChecked(false);
 }
 
 void MainMenus::Show(const BattleCommandStates& b, const CombatantCommandStates& c,
@@ -106,6 +114,7 @@ void MainMenus::Show(const BattleCommandStates& b, const CombatantCommandStates&
         {mnuDelete, c.haveCombatants},
         {mnuDamage, c.haveCombatants},
         {mnuMassHeal, c.haveCombatants},
+        {mnuHideFromPlayers, c.haveCombatants},
         {mnuDamageReport, c.haveCombatants},
         {mnuSave, c.battleHasContent},
         {mnuSaveAs, c.battleHasContent},
@@ -117,6 +126,8 @@ void MainMenus::Show(const BattleCommandStates& b, const CombatantCommandStates&
     mnuPrompt->setChecked(prefs.PromptForLogActions);
     mnuAutosave->setChecked(prefs.AutoSave);
     mnuAutofetch->setChecked(prefs.AutoFetch);
+    mnuShowEvents->setChecked(prefs.ShowEventsToPlayers);
+    mnuHideFromPlayers->setChecked(c.selectedHidden);
 }
 
 }  // namespace vesk

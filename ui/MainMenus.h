@@ -41,12 +41,14 @@ struct MainMenus {
     QAction* mnuDamageReport = nullptr;
     QAction* mnuLog = nullptr;
     QAction* mnuViewTimeline = nullptr;
+    QAction* mnuViewPlayers = nullptr;
     // "&Combatant"
     QAction* mnuCombatantNew = nullptr;
     QAction* mnuClone = nullptr;
     QAction* mnuDelete = nullptr;
     QAction* mnuDamage = nullptr;
     QAction* mnuMassHeal = nullptr;
+    QAction* mnuHideFromPlayers = nullptr;
     // "&Actions"
     QAction* mnuTake = nullptr;
     QAction* mnuAttack = nullptr;
@@ -59,6 +61,7 @@ struct MainMenus {
     QAction* mnuPrompt = nullptr;
     QAction* mnuAutosave = nullptr;
     QAction* mnuAutofetch = nullptr;
+    QAction* mnuShowEvents = nullptr;
 };
 
 }  // namespace vesk

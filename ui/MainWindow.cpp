@@ -8,9 +8,12 @@
 #include "ui/MainMenus.h"
 #include "ui/Mirror.h"
 #include "ui/TimelinePanel.h"
+#include "ui/PlayerWindow.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,6 +28,18 @@
 #include <QVBoxLayout>
 
 namespace vesk {
+
+namespace {
+
+bool IsPopupKey(const QEvent& event) {
+    if (event.type() == QEvent::ContextMenu)
+        return static_cast<const QContextMenuEvent&>(event).reason() == QContextMenuEvent::Keyboard;
+    if (event.type() != QEvent::KeyPress) return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
+
+}  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : MainWindow(nullptr, parent) {}
 
@@ -64,6 +79,7 @@ MainWindow::MainWindow(Dice* dice, QWidget* parent)
     AddPopup(*battleBar_->lblAction, menus_->actions);
     AddPopup(*battleBar_->lblStatus, menus_->actions);
     AddPopup(*editor_->lisCombatants->viewport(), menus_->combatant);
+    AddPopup(*editor_->lisCombatants, menus_->combatant);
 
     ConnectCommands();
     // The menu shortcuts must reach the menus from inside every box of the window.
@@ -95,13 +111,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == keys)
                 return true;
     }
+    const auto popup = popups_.find(watched);
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const auto popup = popups_.find(watched);
         if (mouse->button() == Qt::RightButton && popup != popups_.end()) {
             popup->second->popup(mouse->globalPosition().toPoint());
             return true;
         }
+    }
+    // The menu key and Shift+F10 open the popup too, at the current item of a list.
+    if (popup != popups_.end() && IsPopupKey(*event)) {
+        auto* widget = static_cast<QWidget*>(watched);
+        QPoint at(widget->width() / 4, widget->height() / 4);
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget); view != nullptr && view->currentIndex().isValid())
+            at = view->viewport()->mapTo(view, view->visualRect(view->currentIndex()).center());
+        if (!popup->second->isVisible()) popup->second->popup(widget->mapToGlobal(at));
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -111,6 +136,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
         editor_->cmdNew->setFocus();
+        ReopenPlayerView();
     }
 }
 
@@ -121,6 +147,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     dialogs_.CloseDialogs();
+    ClosePlayerView();
     emit shuttingDown();
     event->accept();
 }
@@ -133,6 +160,7 @@ void MainWindow::ShowBattle() {
     if (TimelineShown()) timeline_->Refresh();
     battleBar_->Show(battleStates, ComputeBattleBarTexts(battle_), battle_.Prefs.AutoFetch);
     menus_->Show(battleStates, combatantStates, battle_.Prefs);
+    if (players_ != nullptr) players_->Refresh();
 }
 
 void MainWindow::FocusTake() {

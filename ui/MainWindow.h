@@ -18,6 +18,8 @@ namespace vesk {
 class BattleBar;
 class CombatantEditor;
 class TimelinePanel;
+class PlayerWindow;
+class SettingsStore;
 struct MainMenus;
 
 // The battle tracker's main window (frmVESK). It owns the one battle of the run, the Qt screen,
@@ -39,6 +41,15 @@ public:
     CombatantEditor& editor() { return *editor_; }
     MainMenus& menus() { return *menus_; }
     TimelinePanel& timeline() { return *timeline_; }
+    // The players' window once View > Player View has opened it, else nullptr.
+    PlayerWindow* playerWindow() { return players_; }
+
+    // Where the window keeps what outlives the run: the players' window and what it shows, and
+    // whether it was open, in which case it opens again once this window is shown. Without one
+    // nothing is kept.
+    void UseSettings(SettingsStore& store);
+    // View > Player View: opens the players' window, or brings it to the front.
+    void OpenPlayerView();
 
     // Runs one command of the core on the window's battle. Every button, menu entry and list
     // choice comes through here; the command shows the battle when it ends.
@@ -70,6 +81,8 @@ private:
     MainWindow(Dice* dice, QWidget* parent);
     void ConnectCommands();
     void AddPopup(QWidget& widget, QMenu* menu);
+    void ReopenPlayerView();
+    void ClosePlayerView();
 
     Battle battle_;
     RandomDice randomDice_;
@@ -81,6 +94,8 @@ private:
     TimelinePanel* timeline_ = nullptr;
     std::unique_ptr<MainMenus> menus_;
     std::map<QObject*, QMenu*> popups_;
+    PlayerWindow* players_ = nullptr;
+    SettingsStore* settings_ = nullptr;
     bool shown_ = false;
 };
 

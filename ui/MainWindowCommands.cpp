@@ -9,6 +9,7 @@
 #include "actions/EffectEditing.h"
 #include "actions/Events.h"
 #include "actions/FileCommands.h"
+#include "actions/HideFromPlayers.h"
 #include "actions/Interrupt.h"
 #include "actions/ListOps.h"
 #include "actions/MassHeal.h"
@@ -18,6 +19,7 @@
 #include "actions/RefreshFetch.h"
 #include "actions/TakeSaveNothing.h"
 #include "actions/Viewer.h"
+#include "storage/Settings.h"
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
@@ -53,12 +55,14 @@ void MainWindow::ConnectCommands() {
     twin(nullptr, m.mnuEvents, EditEvents);
     twin(nullptr, m.mnuDamageReport, ShowDamageReport);
     twin(nullptr, m.mnuLog, ShowLog);
+    connect(m.mnuViewPlayers, &QAction::triggered, this, &MainWindow::OpenPlayerView);
 
     twin(e.cmdNew, m.mnuCombatantNew, NewCombatant);
     twin(e.cmdClone, m.mnuClone, CloneCombatant);
     twin(e.cmdDelete, m.mnuDelete, DeleteSelectedCombatant);
     twin(e.cmdDamage, m.mnuDamage, DamageFromMainWindow);
     twin(nullptr, m.mnuMassHeal, MassHeal);
+    connect(m.mnuHideFromPlayers, &QAction::triggered, this, [this](bool hidden) { Run(SetHiddenFromPlayers, hidden); });
 
     twin(b.cmdTake, m.mnuTake, Take);
     twin(b.cmdAttack, m.mnuAttack, Attack);
@@ -94,6 +98,10 @@ void MainWindow::ConnectCommands() {
     connect(m.mnuAutosave, &QAction::triggered, this, preference(Preference::AutoSave));
     connect(m.mnuAutofetch, &QAction::triggered, this, preference(Preference::AutoFetch));
     connect(b.chkAutoFetch, &QCheckBox::clicked, this, preference(Preference::AutoFetch));
+    connect(m.mnuShowEvents, &QAction::triggered, this, [this](bool on) {
+        Run(SetPreference, Preference::ShowEventsToPlayers, on);
+        if (settings_ != nullptr) WriteShowEvents(*settings_, on);
+    });
 }
 
 }  // namespace vesk

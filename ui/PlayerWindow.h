@@ -22,33 +22,48 @@ public:
 
     // Shows the battle as it is now; events only when the game master shows them to the players.
     void Refresh();
-    void SetShowEvents(bool show);
 
     void ToggleFullScreen();
 
+signals:
+    // The window is about to go: its place and size are worth keeping.
+    void closing();
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // One column of a list: a label per line, made as the list grows and emptied as it shrinks.
+    struct Column {
+        QGridLayout* grid = nullptr;
+        int column = 0;
+        const char* name = "";
+        bool elided = false;
+        const char* style = "";
+        std::vector<QLabel*> labels;
+    };
+
     void Show(const PlayerView& view);
     void ScaleType();
-    QLabel* Line(std::vector<QLabel*>& pool, std::size_t index, QGridLayout* grid, int column, const char* name);
+    QLabel& LineOf(Column& column, std::size_t index);
+    static void Fill(Column& column, std::size_t index, const QString& text);
 
     const Battle& battle_;
-    bool showEvents_ = false;
     QLabel* lblRound_ = nullptr;
     QLabel* lblNow_ = nullptr;
     QLabel* lblNextHeading_ = nullptr;
     QLabel* lblPartyHeading_ = nullptr;
-    QGridLayout* nextGrid_ = nullptr;
-    QGridLayout* partyGrid_ = nullptr;
-    std::vector<QLabel*> nextPhases_;
-    std::vector<QLabel*> nextNames_;
-    std::vector<QLabel*> partyNames_;
-    std::vector<QLabel*> partyConditions_;
+    QLabel* lblLegend_ = nullptr;
+    Column nextPhases_;
+    Column nextNames_;
+    Column nextMarks_;
+    Column partyNames_;
+    Column partyMarks_;
+    Column partyConditions_;
     QPushButton* cmdLeaveFullScreen_ = nullptr;
 };
 

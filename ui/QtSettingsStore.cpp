@@ -76,4 +76,31 @@ void StoreWindowSettings(const QWidget& window, const BattleState& state, Settin
     WriteShutdownSettings(store, window.x(), window.y(), state.LastFilename);
 }
 
+void PlacePlayerWindowOnScreen(QWidget& players, const QWidget& gameMasters, const PlayerWindowSettings& settings) {
+    const QList<QScreen*> qtScreens = QGuiApplication::screens();
+    if (qtScreens.isEmpty()) return;
+    std::vector<NamedScreen> screens;
+    std::size_t gameMastersScreen = 0;
+    for (const QScreen* screen : qtScreens) {
+        if (screen == gameMasters.screen()) gameMastersScreen = screens.size();
+        const QRect area = screen->availableGeometry();
+        screens.push_back({screen->name().toStdString(), {area.x(), area.y(), area.width(), area.height()}});
+    }
+    const PlayerWindowPlace place = PlacePlayerWindow(settings, screens, gameMastersScreen);
+    players.setScreen(qtScreens[static_cast<qsizetype>(place.screen)]);
+    players.setGeometry(place.frame.left, place.frame.top, place.frame.width, place.frame.height);
+    const Qt::WindowStates state = players.windowState();
+    players.setWindowState(settings.fullScreen ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
+}
+
+void StorePlayerWindowSettings(const QWidget& players, SettingsStore& store) {
+    // Full screen keeps the frame it will return to, not the screen's.
+    const QRect frame = players.isFullScreen() ? players.normalGeometry() : players.geometry();
+    PlayerWindowSettings settings;
+    settings.screen = players.screen() != nullptr ? players.screen()->name().toStdString() : std::string();
+    settings.frame = ScreenArea{frame.x(), frame.y(), frame.width(), frame.height()};
+    settings.fullScreen = players.isFullScreen();
+    WritePlayerWindowSettings(store, settings);
+}
+
 }  // namespace vesk

@@ -42,4 +42,10 @@ void KeepTimelineChoice(MainWindow& window, SettingsStore& store);
 // Shutdown: stores the window's place and LastFilename.
 void StoreWindowSettings(const QWidget& window, const BattleState& state, SettingsStore& store);
 
+// The players' window goes on the screen, place and size it was last closed with, full screen if
+// it was; on another screen (or with nothing kept) where PlacePlayerWindow says, away from the
+// game master's window.
+void PlacePlayerWindowOnScreen(QWidget& players, const QWidget& gameMasters, const PlayerWindowSettings& settings);
+void StorePlayerWindowSettings(const QWidget& players, SettingsStore& store);
+
 }  // namespace vesk

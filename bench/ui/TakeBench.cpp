@@ -1,7 +1,8 @@
 // A long battle played through the real main window: Take clicked on whoever the clock brought
 // forward, at a full table of 100 combatants. Measures one Take (the command with its one
-// refresh of the window), with 100 events ahead and the timeline shown or hidden, and the memory in use after
-// the 100th and after the 20,000th Take, then with the log of those 20,000 Takes shown in the log viewer.
+// refresh of the window), with 100 events ahead and the timeline shown or hidden, and with the
+// players' window open; and the memory in use after the 100th and after the 20,000th Take, then with
+// the log of those 20,000 Takes shown in the log viewer.
 #include "engine/Battle.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
@@ -119,6 +120,19 @@ BENCHMARK(BM_TakeThroughTheWindow)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The same with the players' window open beside it, every tenth combatant hidden and the events
+// shown: each Take then also redraws the players' view. Compare its median with the one above.
+void BM_TakeWithThePlayersWindowOpen(benchmark::State& state) {
+    Application();
+    Table table;
+    vesk::Battle& battle = table.window.battle();
+    for (int row = 10; row <= battle.CombatantCount; row += 10) battle.combatant(row).HiddenFromPlayers = true;
+    battle.Prefs.ShowEventsToPlayers = true;
+    table.window.menus().mnuViewPlayers->trigger();
+    for (auto _ : state) table.Take();
+}
+BENCHMARK(BM_TakeWithThePlayersWindowOpen)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_MemoryOver20000Takes(benchmark::State& state) {
     Application();

@@ -1,6 +1,7 @@
 #include "actions/Attack.h"
 #include "actions/Command.h"
 #include "actions/Editor.h"
+#include "actions/HideFromPlayers.h"
 #include "actions/ListOps.h"
 #include "actions/Preferences.h"
 #include "actions/Pushback.h"
@@ -45,6 +46,7 @@ TEST(Command, EachShowsTheBattleOnceWhicheverWayItLeaves) {
          }},
         {"a choice in the list", [](Fixture& f) { SelectCombatant(f.context, 0); }},
         {"a preference", [](Fixture& f) { SetPreference(f.context, Preference::AutoFetch, false); }},
+        {"hiding from the players", [](Fixture& f) { SetHiddenFromPlayers(f.context, true); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

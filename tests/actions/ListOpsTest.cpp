@@ -51,6 +51,7 @@ TEST(ListOps, CloneCopiesEverythingUnderTheNextName) {
     orc.MustParry = "0 1,";
     orc.BonusPenalty = "10 3,";
     orc.Notes = "big";
+    orc.HiddenFromPlayers = true;  // a second hidden orc is as secret as the first
     f.battle.State.SelectedIndex = 0;
     ASSERT_TRUE(CloneCombatant(f.context));
     ASSERT_EQ(f.battle.CombatantCount, 3);

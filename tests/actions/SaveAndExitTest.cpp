@@ -172,6 +172,20 @@ TEST(Exit, AsksOnlyWhenWhatTheFileHoldsHasChanged) {
              f.battle.combatant(1).CurHp = 20;
          },
          false},
+        // The hidden marks are kept beside the file, so they are worth saving too.
+        {"a combatant hidden from the players",
+         [](Fixture& f, const TempFolder& folder) {
+             Open(f, Yesterday(folder));
+             f.battle.combatant(1).HiddenFromPlayers = true;
+         },
+         true},
+        {"a combatant hidden and saved",
+         [](Fixture& f, const TempFolder& folder) {
+             Open(f, Yesterday(folder));
+             f.battle.combatant(1).HiddenFromPlayers = true;
+             ASSERT_TRUE(SaveCurrent(f.context));
+         },
+         false},
         // The log is never in the file, so saving would not keep it.
         {"only the log written",
          [](Fixture& f, const TempFolder& folder) {

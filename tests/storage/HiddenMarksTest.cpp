@@ -1,5 +1,6 @@
 #include "storage/HiddenMarks.h"
 
+#include "engine/Clock.h"
 #include "storage/BattleFile.h"
 #include "support/Fixture.h"
 #include "support/TempFolder.h"
@@ -77,6 +78,49 @@ TEST(HiddenMarks, ADamagedOrStrangeSideFileHidesNobody) {
     EXPECT_EQ(g.Hidden(), (std::vector<bool>{false, false, false}));
     SaveHiddenMarks(g.battle, path);  // cannot replace the folder, and says nothing
     EXPECT_TRUE(std::filesystem::is_directory(path + ".players"));
+}
+
+// The save of the Battle menu and the clock's autosave both come through SaveBattle.
+TEST(HiddenMarks, TheAutosaveWritesThemBesideItsCopy) {
+    test::TempFolder folder;
+    MarksFixture f;
+    f.battle.combatant(3).HiddenFromPlayers = true;
+    f.context.saveBattle = SaveBattle;
+    f.battle.State.AutosaveFilename = folder.File("auto.txt");
+    f.battle.State.Phase = 0;
+    f.battle.State.Next_AutoSave = 10;
+    for (int row = 1; row <= 3; ++row) f.battle.combatant(row).NextAction = 12;
+    AdvanceClock(f.context);
+    ASSERT_TRUE(std::filesystem::exists(folder.File("auto.txt")));
+    MarksFixture opened;
+    LoadHiddenMarks(opened.battle, folder.File("auto.txt"));
+    EXPECT_EQ(opened.Hidden(), (std::vector<bool>{false, false, true}));
+}
+
+// Append renames a combatant whose name the battle holds already; the mark follows the row.
+TEST(HiddenMarks, AppendMarksTheAppendedRowsAsTheirFilesSideFileSays) {
+    test::TempFolder folder;
+    const std::string path = folder.File("reinforcements.txt");
+    MarksFixture file;  // Grûk, Assassin, Orc
+    file.battle.combatant(1).HiddenFromPlayers = true;
+    file.battle.combatant(3).HiddenFromPlayers = true;
+    const std::string bytes = BattleFileText(file.battle);
+    SaveHiddenMarks(file.battle, path);
+
+    MarksFixture f;
+    f.battle.combatant(2).HiddenFromPlayers = true;
+    ASSERT_EQ(AppendBattleFrom(bytes, f.battle, f.dice), ReadResult::Read);
+    ASSERT_EQ(f.battle.CombatantCount, 6);
+    ASSERT_NE(f.battle.combatant(4).Name, "Grûk");
+    LoadAppendedHiddenMarks(f.battle, 4, bytes, path);
+    EXPECT_EQ(f.Hidden(), (std::vector<bool>{false, true, false, true, false, true}));
+
+    // Without a side file the appended rows are shown and the others keep their marks.
+    MarksFixture g;
+    g.battle.combatant(1).HiddenFromPlayers = true;
+    ASSERT_EQ(AppendBattleFrom(bytes, g.battle, g.dice), ReadResult::Read);
+    LoadAppendedHiddenMarks(g.battle, 4, bytes, folder.File("elsewhere.txt"));
+    EXPECT_EQ(g.Hidden(), (std::vector<bool>{true, false, false, false, false, false}));
 }
 
 }  // namespace

@@ -106,5 +106,67 @@ TEST(Settings, APlaceOnNoScreenCentresTheWindow) {
     }
 }
 
+
+TEST(Settings, ThePlayersWindowReturnsToItsScreenOrGoesToAnotherThanTheGameMasters) {
+    const std::vector<NamedScreen> screens = {{"DP-1", {0, 0, 1920, 1080}}, {"HDMI-1", {1920, 0, 1280, 720}}};
+    struct Case {
+        const char* screen;
+        std::optional<ScreenArea> frame;
+        std::size_t gameMasters;
+        std::size_t wantScreen;
+        ScreenArea wantFrame;
+    };
+    const Case cases[] = {
+        // kept where it was, on the screen it was on
+        {"HDMI-1", ScreenArea{2000, 50, 1000, 600}, 0, 1, {2000, 50, 1000, 600}},
+        {"DP-1", ScreenArea{100, 100, 800, 600}, 0, 0, {100, 100, 800, 600}},
+        // the projector is gone: the other screen than the game master's, two thirds, centred
+        {"VGA-9", std::nullopt, 0, 1, {1920 + 213, 120, 853, 480}},
+        {"", std::nullopt, 1, 0, {320, 180, 1280, 720}},
+        // too large for its screen: shrunk to it; off its screen: centred on it
+        {"HDMI-1", ScreenArea{1920, 0, 4000, 3000}, 0, 1, {1920, 0, 1280, 720}},
+        {"HDMI-1", ScreenArea{9000, 50, 640, 360}, 0, 1, {1920 + 320, 180, 640, 360}},
+    };
+    for (const Case& c : cases) {
+        const PlayerWindowPlace place = PlacePlayerWindow({c.screen, c.frame, false}, screens, c.gameMasters);
+        EXPECT_EQ(place.screen, c.wantScreen) << c.screen;
+        EXPECT_EQ(place.frame.left, c.wantFrame.left) << c.screen;
+        EXPECT_EQ(place.frame.top, c.wantFrame.top) << c.screen;
+        EXPECT_EQ(place.frame.width, c.wantFrame.width) << c.screen;
+        EXPECT_EQ(place.frame.height, c.wantFrame.height) << c.screen;
+    }
+    // With one screen it shares the game master's.
+    EXPECT_EQ(PlacePlayerWindow({}, {screens.front()}, 0).screen, 0U);
+}
+
+TEST(Settings, ThePlayersWindowSettingsRoundTripAndBrokenOnesAreLeftOut) {
+    MemoryStore store;
+    WritePlayerWindowSettings(store, {"HDMI-1", ScreenArea{1930, -4, 1280, 720}, true});
+    WriteShowEvents(store, true);
+    WritePlayersWindowOpen(store, true);
+    const PlayerWindowSettings read = ReadPlayerWindowSettings(store);
+    EXPECT_EQ(read.screen, "HDMI-1");
+    ASSERT_TRUE(read.frame);
+    EXPECT_EQ(read.frame->left, 1930);
+    EXPECT_EQ(read.frame->top, -4);
+    EXPECT_EQ(read.frame->width, 1280);
+    EXPECT_EQ(read.frame->height, 720);
+    EXPECT_TRUE(read.fullScreen);
+    EXPECT_TRUE(ReadShowEvents(store));
+    EXPECT_TRUE(ReadPlayersWindowOpen(store));
+
+    for (const auto& [key, value] : {std::pair{"Players/Width", "0"}, std::pair{"Players/Top", "up"},
+                                     std::pair{"Players/Height", ""}, std::pair{"Players/Left", "1e300"}}) {
+        MemoryStore broken = store;
+        broken.values[key] = value;
+        EXPECT_FALSE(ReadPlayerWindowSettings(broken).frame) << key << "=" << value;
+    }
+    MemoryStore odd;
+    odd.values = {{"Players/FullScreen", "yes"}, {"Players/ShowEvents", "true"}, {"Players/Open", "2"}};
+    EXPECT_FALSE(ReadPlayerWindowSettings(odd).fullScreen);
+    EXPECT_FALSE(ReadShowEvents(odd));
+    EXPECT_FALSE(ReadPlayersWindowOpen(odd));
+}
+
 }  // namespace
 }  // namespace vesk

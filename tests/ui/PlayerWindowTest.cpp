@@ -66,7 +66,8 @@ private slots:
         window.Refresh();
         QCOMPARE(test::Find<QLabel>(&window, "lblNow")->text(), QString::fromUtf8("\u2014"));
         // Events only when the game master shows them.
-        window.SetShowEvents(true);
+        battle.Prefs.ShowEventsToPlayers = true;
+        window.Refresh();
         QVERIFY(Texts(window).join('\n').contains("Ambush"));
         QVERIFY(!Texts(window).join('\n').contains("Zarathustrine"));
     }
