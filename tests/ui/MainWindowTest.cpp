@@ -7,6 +7,7 @@
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
 #include "ui/support/DialogAnswers.h"
+#include "support/ScriptedDice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -432,6 +433,12 @@ private slots:
     // A Take reschedules the actor and the clock fetches the next one: the editor is filled once,
     // for the combatant fetched, and a box is written only when what it shows changes.
     void aTakeFillsTheEditorOnceAndOnlyWhatChanged() {
+        // Scripted initiatives, so that no open-ended roll can change who comes next.
+        test::ScriptedDice dice;
+        for (int i = 0; i < 20; ++i) dice.Add(50);
+        window_ = std::make_unique<MainWindow>(dice);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         AddCombatants(3);
         for (int row = 1; row <= 3; ++row) {
             Combatant& c = B().combatant(row);
@@ -480,6 +487,7 @@ private slots:
         QCOMPARE(SelectedRow(B()), 3);
         for (const auto& spy : spies) QCOMPARE(spy->count(), 0);
         QCOMPARE(quiet.count(), 0);
+        window_.reset();  // before the dice it rolls
     }
 
     void renamingRenamesBothLists() {
