@@ -32,7 +32,7 @@ MainWindow::MainWindow(Dice* dice, QWidget* parent)
     : QMainWindow(parent),
       screen_(*this),
       dialogs_(*this, [this] { ShowBattle(); }),
-      context_{{battle_, screen_, dice != nullptr ? *dice : randomDice_, {}}, dialogs_} {
+      context_{{battle_, screen_, dice != nullptr ? *dice : randomDice_, {}, &history_}, dialogs_} {
     setObjectName("frmVESK");
     setWindowTitle("VESK");
     // A fixed single border: minimise, but no maximise and no resizing.
@@ -84,8 +84,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
         for (QAction* action : menuBar()->findChildren<QAction*>())
-            if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == keys)
-                return true;
+            if (action->isEnabled() && action->shortcuts().contains(keys)) return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -124,6 +123,7 @@ void MainWindow::ShowBattle() {
     editor_->Show(combatantStates);
     battleBar_->Show(battleStates, ComputeBattleBarTexts(battle_), battle_.Prefs.AutoFetch);
     menus_->Show(battleStates, combatantStates, battle_.Prefs);
+    menus_->ShowHistory(ComputeHistoryCommandStates(&history_));
 }
 
 void MainWindow::FocusTake() {

@@ -3,6 +3,7 @@
 #include "actions/Command.h"
 #include "engine/Battle.h"
 #include "engine/Dice.h"
+#include "engine/History.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtScreen.h"
 
@@ -32,6 +33,7 @@ public:
 
     CommandContext& context() { return context_; }
     Battle& battle() { return battle_; }
+    History& history() { return history_; }
     QtScreen& screen() { return screen_; }
     QtDialogs& dialogs() { return dialogs_; }
     BattleBar& battleBar() { return *battleBar_; }
@@ -67,6 +69,8 @@ private:
     void AddPopup(QWidget& widget, QMenu* menu);
 
     Battle battle_;
+    // Declared after the battle it starts from, before the context that reaches it.
+    History history_{battle_};
     RandomDice randomDice_;
     QtScreen screen_;
     QtDialogs dialogs_;

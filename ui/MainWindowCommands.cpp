@@ -17,6 +17,7 @@
 #include "actions/Pushback.h"
 #include "actions/RefreshFetch.h"
 #include "actions/TakeSaveNothing.h"
+#include "actions/Undo.h"
 #include "actions/Viewer.h"
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
@@ -46,6 +47,10 @@ void MainWindow::ConnectCommands() {
     twin(nullptr, m.mnuSaveAs, SaveBattleAs);
     twin(b.cmdBeginEnd, m.mnuBeginEnd, BeginEnd);
     connect(m.mnuExit, &QAction::triggered, this, &QWidget::close);
+
+    twin(nullptr, m.mnuEditUndo, Undo);
+    twin(nullptr, m.mnuEditRedo, Redo);
+    twin(nullptr, m.mnuEditHistory, ShowHistory);
 
     twin(b.cmdRefresh, m.mnuRefresh, Refresh);
     twin(b.cmdFetch, m.mnuFetch, Fetch);
