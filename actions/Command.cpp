@@ -34,7 +34,7 @@ CommandStep::CommandStep(Context& context, std::string name, int aboutRow)
     : context_(context), name_(std::move(name)), phase_(context.battle.State.Phase) {
     // The step begins from the battle as it is now: the selection made and the WS typed since
     // the last step are what undoing it brings back.
-    if (context_.history != nullptr) context_.history->Amend(context_.battle);
+    if (context_.history != nullptr) context_.history->Note(context_.battle);
     if (aboutRow != 0) About(aboutRow);
 }
 
@@ -48,7 +48,7 @@ CommandStep::~CommandStep() {
         if (name_.empty() && kind_ == Unrecorded::File) {
             history->Absorb(context_.battle);
         } else if (name_.empty()) {
-            history->Amend(context_.battle);
+            history->Note(context_.battle);
         } else {
             const int phase = phase_ != -1 ? phase_ : context_.battle.State.Phase;
             history->Record(context_.battle, subject_.empty() ? name_ : name_ + " (" + subject_ + ")", phase);

@@ -23,7 +23,7 @@ void ShowBattle(Context& context);
 // once. A command never runs another command; what two commands share is a plain function.
 // A step with a name is one step of the history (when the context keeps one): "Take" about a
 // combatant is undone as "Undo Take (Grûk)". A step without a name is none: what it changes (a
-// selection) goes with the step before it, and what a file command changes stays as it is.
+// selection) is where the next step begins, and what a file command changes stays as it is.
 class CommandStep {
 public:
     enum class Unrecorded { Shown, File };

@@ -129,7 +129,7 @@ const char* FieldCaption(EditorField field) {
 
 // Whatever changed outside a step is taken first, so that the edit's step holds the edit alone.
 void BeginEdit(Context& context) {
-    if (context.history != nullptr) context.history->Amend(context.battle);
+    if (context.history != nullptr) context.history->Note(context.battle);
 }
 
 // One step per box: the keystrokes in one box of one row, with nothing else in between, join.

@@ -16,15 +16,16 @@ std::string FirstLogLine(const HistoryStep& step) {
     if (!step.log) return {};
     const std::string& rtf = step.log->replaced ? step.log->after : step.log->appended;
     // Only the first paragraph is read: a step may have written a whole file's log.
-    const std::size_t end = rtf.find("\\par ");
-    const std::vector<RtfParagraph> paragraphs =
-        ReadRtf(std::string_view(rtf).substr(0, end == std::string::npos ? rtf.size() : end + 5));
+    const std::size_t paragraphEnd = rtf.find("\\par ");
+    const std::vector<RtfParagraph> paragraphs = ReadRtf(
+        std::string_view(rtf).substr(0, paragraphEnd == std::string::npos ? rtf.size() : paragraphEnd + 5));
     if (paragraphs.empty()) return {};
     std::string text = paragraphs.front().Text();
-    std::size_t digits = 0;
-    if (!text.empty() && text[0] == '-') digits = 1;
-    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])) != 0) ++digits;
-    if (digits > 0 && text.compare(digits, 3, " : ") == 0) text.erase(0, digits + 3);
+    // "12: Grûk took an action." (the blank before the colon ends the RTF control word).
+    std::size_t end = text[0] == '-' ? 1 : 0;
+    const std::size_t digits = end;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) ++end;
+    if (end > digits && text.compare(end, 2, ": ") == 0) text.erase(0, end + 2);
     return text;
 }
 

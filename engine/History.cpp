@@ -91,18 +91,18 @@ bool SameField(const FieldChange& a, const FieldChange& b) {
     return a.table == b.table && a.field == b.field && a.row == b.row;
 }
 
-// Joins a later change into step: each field keeps its first "before" and takes the latest
+// Joins later changes into changes: each field keeps its first "before" and takes the latest
 // "after"; a field back at its first value is no change.
-void Merge(HistoryStep& step, HistoryStep&& later) {
-    for (FieldChange& change : later.fields) {
-        auto same = std::find_if(step.fields.begin(), step.fields.end(),
+void Merge(std::vector<FieldChange>& changes, std::vector<FieldChange>&& later) {
+    for (FieldChange& change : later) {
+        auto same = std::find_if(changes.begin(), changes.end(),
                                  [&](const FieldChange& kept) { return SameField(kept, change); });
-        if (same == step.fields.end())
-            step.fields.push_back(std::move(change));
+        if (same == changes.end())
+            changes.push_back(std::move(change));
         else
             same->after = std::move(change.after);
     }
-    std::erase_if(step.fields, [](const FieldChange& change) { return change.before == change.after; });
+    std::erase_if(changes, [](const FieldChange& change) { return change.before == change.after; });
 }
 
 }  // namespace
@@ -145,11 +145,11 @@ void History::Absorb(const Battle& battle) {
     Compare(battle, nullptr);
 }
 
-void History::Amend(const Battle& battle) {
+void History::Note(const Battle& battle) {
     HistoryStep change;
-    Compare(battle, point_ > 0 ? &change : nullptr);
-    // Only the fields join: the log and the bonuses change in steps alone.
-    if (!change.fields.empty()) Merge(steps_[point_ - 1], std::move(change));
+    Compare(battle, &change);
+    // Only the fields: the log and the bonuses change in steps alone.
+    if (!change.fields.empty()) Merge(pending_, std::move(change.fields));
 }
 
 bool History::Record(const Battle& battle, std::string name, int phase, std::string_view mergeKey) {
@@ -159,20 +159,32 @@ bool History::Record(const Battle& battle, std::string name, int phase, std::str
     step.name = std::move(name);
     step.phase = phase;
     step.mergeKey = mergeKey;
-    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(point_), steps_.end());
-    const bool joins = mergeOpen_ && !mergeKey.empty() && !steps_.empty() &&
-                       steps_.back().mergeKey == mergeKey && !step.log && !step.freshBonuses;
+    const bool joins = mergeOpen_ && !mergeKey.empty() && pending_.empty() && point_ == steps_.size() &&
+                       !steps_.empty() && steps_.back().mergeKey == mergeKey && !step.log &&
+                       !step.freshBonuses;
     if (joins) {
+        HistoryStep& last = steps_.back();
         // The latest name: an edited name names the step as it now reads.
-        steps_.back().name = step.name;
-        Merge(steps_.back(), std::move(step));
-        if (steps_.back().empty()) {
+        last.name = std::move(step.name);
+        Merge(last.fields, std::move(step.fields));
+        if (last.fields.empty()) {
+            pending_ = std::move(last.prelude);
             steps_.pop_back();
             --point_;
             mergeOpen_ = false;
         }
         return true;
     }
+    // The steps after the point are dropped; where the first of them began, the new one begins.
+    if (preludeShown_) {
+        std::vector<FieldChange> noted = std::move(pending_);
+        pending_ = std::move(steps_[point_].prelude);
+        Merge(pending_, std::move(noted));
+        preludeShown_ = false;
+    }
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(point_), steps_.end());
+    step.prelude = std::move(pending_);
+    pending_.clear();
     steps_.push_back(std::move(step));
     ++point_;
     mergeOpen_ = !mergeKey.empty();
@@ -191,17 +203,20 @@ std::string History::RedoName() const {
     return CanRedo() ? steps_[point_].name : std::string();
 }
 
-void History::Apply(Battle& battle, const HistoryStep& step, bool forward) {
-    auto apply = [&](const FieldChange& change) {
+void History::Set(Battle& battle, const std::vector<FieldChange>& changes, bool forward) {
+    auto set = [&](const FieldChange& change) {
         const FieldValue& value = forward ? change.after : change.before;
         SetField(battle, change, value);
         SetField(base_, change, value);
     };
     if (forward)
-        for (const FieldChange& change : step.fields) apply(change);
+        for (const FieldChange& change : changes) set(change);
     else
-        for (auto change = step.fields.rbegin(); change != step.fields.rend(); ++change) apply(*change);
+        for (auto change = changes.rbegin(); change != changes.rend(); ++change) set(*change);
+}
 
+void History::Apply(Battle& battle, const HistoryStep& step, bool forward) {
+    Set(battle, step.fields, forward);
     if (step.freshBonuses) {
         battle.State.FreshBonuses = forward ? step.freshBonuses->second : step.freshBonuses->first;
         base_.State.FreshBonuses = battle.State.FreshBonuses;
@@ -223,22 +238,41 @@ void History::Apply(Battle& battle, const HistoryStep& step, bool forward) {
     }
 }
 
+// From where step point_ ended (or where the next one began) to where it began.
+void History::StepBack(Battle& battle) {
+    if (preludeShown_) Set(battle, steps_[point_].prelude, false);
+    --point_;
+    Apply(battle, steps_[point_], false);
+    preludeShown_ = true;
+}
+
+// From where step point_ + 1 began (or where the one before ended) to where it ended.
+void History::StepForward(Battle& battle) {
+    if (!preludeShown_) Set(battle, steps_[point_].prelude, true);
+    Apply(battle, steps_[point_], true);
+    ++point_;
+    preludeShown_ = false;
+}
+
 void History::Undo(Battle& battle) {
-    GoTo(battle, point_ == 0 ? 0 : point_ - 1);
+    if (CanUndo()) GoTo(battle, point_ - 1);
 }
 
 void History::Redo(Battle& battle) {
-    GoTo(battle, point_ + 1);
+    if (CanRedo()) GoTo(battle, point_ + 1);
 }
 
 void History::GoTo(Battle& battle, std::size_t point) {
-    // What changed outside any step (a selection, the WS box) is taken first, so that the base
-    // and the battle agree on every field a step restores.
-    Amend(battle);
     if (point > steps_.size()) point = steps_.size();
+    Note(battle);
+    if (point == point_) return;
+    // What changed since the point is no step: it goes, so that the base and the battle agree on
+    // every field a step restores.
+    Set(battle, pending_, false);
+    pending_.clear();
     mergeOpen_ = false;
-    while (point_ > point) Apply(battle, steps_[--point_], false);
-    while (point_ < point) Apply(battle, steps_[point_++], true);
+    while (point_ > point) StepBack(battle);
+    while (point_ < point) StepForward(battle);
 }
 
 }  // namespace vesk

@@ -39,6 +39,9 @@ struct LogChange {
 struct HistoryStep {
     std::string name;  // "Take (Grûk)"
     int phase = -1;    // the phase the step began in
+    // What changed outside any step since the step before (a selection, the WS box): undoing
+    // this step comes back to it, undoing the one before takes it back too.
+    std::vector<FieldChange> prelude;
     std::vector<FieldChange> fields;
     std::optional<LogChange> log;
     std::optional<std::pair<std::vector<FreshBonus>, std::vector<FreshBonus>>> freshBonuses;
@@ -58,9 +61,9 @@ public:
 
     // Takes what changed since the base (a file saved) as it is: no step holds it, undoing leaves it.
     void Absorb(const Battle& battle);
-    // Joins what changed since the base (a selection, the WS box) to the step before the point, so
-    // that undoing the next step comes back to it and redoing that step brings it back.
-    void Amend(const Battle& battle);
+    // Notes what changed since the base outside any step (a selection, the WS box): the next step
+    // begins from it.
+    void Note(const Battle& battle);
     // Makes what changed since the base the step `name`, dropping the steps after the point. A
     // step that changed nothing is not kept. With a mergeKey equal to the last step's, and no other
     // step or undo in between, the change joins that step. Returns whether a step was kept.
@@ -73,7 +76,9 @@ public:
     std::string RedoName() const;
     void Undo(Battle& battle);
     void Redo(Battle& battle);
-    // Brings the battle to just after step `point` - 1; 0 is the start.
+    // Brings the battle to just after step `point` - 1, as that step left it; 0 is the start,
+    // where the first step began. Going back stops where each step began, so what was noted
+    // before a step comes back with it.
     void GoTo(Battle& battle, std::size_t point);
 
     std::size_t size() const { return steps_.size(); }
@@ -84,7 +89,10 @@ private:
     // Records the differences between the base and the battle into step (when given) and brings
     // the base up to date.
     void Compare(const Battle& battle, HistoryStep* step);
+    void Set(Battle& battle, const std::vector<FieldChange>& changes, bool forward);
     void Apply(Battle& battle, const HistoryStep& step, bool forward);
+    void StepBack(Battle& battle);
+    void StepForward(Battle& battle);
 
     std::deque<HistoryStep> steps_;
     std::size_t point_ = 0;
@@ -92,6 +100,11 @@ private:
     Battle base_;
     std::uint64_t baseReplacements_ = 0;
     bool mergeOpen_ = false;
+    // Noted since the last step, for the next one.
+    std::vector<FieldChange> pending_;
+    // Whether the battle stands where the step after the point began, and not where the step
+    // before it ended: after an undo.
+    bool preludeShown_ = false;
 };
 
 }  // namespace vesk

@@ -123,8 +123,9 @@ public:
 
     test::Fixture& fixture() { return f_; }
 
-    // Plays one random command, or a selection, a WS text or an editor keystroke between them.
-    void PlayOne() {
+    // Plays one random command, or a selection, a WS text or editor keystrokes between them.
+    // Returns whether keystrokes changed a record (they may have joined the step before).
+    bool PlayOne() {
         Battle& battle = f_.battle;
         auto& screen = f_.screen;
         switch (Pick(-4, 18)) {
@@ -188,8 +189,7 @@ public:
                 break;
             case 14:
             case 15:
-                Type();
-                break;
+                return Type();
             case 16:
                 if (battle.CombatantCount > 0) DamageFromMainWindow(f_.context);
                 break;
@@ -206,13 +206,15 @@ public:
                     MassHeal(f_.context);
                 break;
         }
+        return false;
     }
 
 private:
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
     // Keystrokes into one box, as the editor writes them back: a few at a time into the same box.
-    void Type() {
+    bool Type() {
+        bool stored = false;
         const EditorField field = kFields[Pick(0, std::size(kFields) - 1)];
         std::string text = FieldText(f_.battle.combatant(std::max(1, SelectedRow(f_.battle))), field);
         for (int keys = Pick(1, 3); keys > 0; --keys) {
@@ -220,8 +222,12 @@ private:
                 text.pop_back();
             else
                 text += static_cast<char>('0' + Pick(0, 9));
+            const int row = SelectedRow(f_.battle);
+            const std::string was = row != 0 ? FieldText(f_.battle.combatant(row), field) : "";
             WriteFieldText(f_.context, field, text);
+            stored = stored || (row != 0 && FieldText(f_.battle.combatant(row), field) != was);
         }
+        return stored;
     }
 
     void WriteAppendFile() {
@@ -255,24 +261,36 @@ TEST(UndoProperty, EveryPointComesBackOnUndoAndOnRedo) {
         RandomBattle game(seed);
         test::Fixture& f = game.fixture();
         const History& history = f.history;
-        // The battle as it was last seen at each point of the history: before the step after it
-        // and after the step before it.
-        std::vector<Snapshot> points{Snapshot(f.battle)};
+        // Where each step began and where it ended; begins[0] and ends[0] are unused.
+        std::vector<Snapshot> begins{Snapshot(f.battle)};
+        std::vector<Snapshot> ends{Snapshot(f.battle)};
         for (int command = 0; command < 400; ++command) {
             const std::size_t logReplacements = f.battle.State.LogText.Replacements();
             const std::int16_t count = f.battle.CombatantCount;
             const std::size_t logLength = f.battle.State.LogText.size();
-            game.PlayOne();
+            const std::size_t point = history.Point();
+            const Snapshot before(f.battle);
+            const bool typed = game.PlayOne();
             const std::string& log = f.battle.State.LogText.Text();
             upkeeps +=
                 log.find("Upkeep phase.", std::min(logLength, log.size())) != std::string::npos ? 1 : 0;
             clears += f.battle.State.LogText.Replacements() != logReplacements ? 1 : 0;
             deletes += f.battle.CombatantCount < count ? 1 : 0;
             appends += f.battle.CombatantCount > count + 1 ? 1 : 0;
-            points.resize(history.Point() + 1, Snapshot(f.battle));
-            points[history.Point()] = Snapshot(f.battle);
+            if (history.Point() == point + 1) {
+                begins.push_back(before);
+                ends.push_back(Snapshot(f.battle));
+            } else if (history.Point() < point) {
+                // Keystrokes that brought a box back to what it held: their step is gone.
+                begins.resize(history.Point() + 1, before);
+                ends.resize(history.Point() + 1, before);
+            } else if (typed && point > 0 && !(Snapshot(f.battle) == before)) {
+                ends[point] = Snapshot(f.battle);  // joined the step before
+            } else {
+                ASSERT_EQ(history.Point(), point);
+            }
         }
-        ASSERT_EQ(history.size() + 1, points.size());
+        ASSERT_EQ(history.size() + 1, ends.size());
         ASSERT_GT(history.size(), 150u);
 
         const std::size_t rolled = f.dice.Used();
@@ -280,14 +298,13 @@ TEST(UndoProperty, EveryPointComesBackOnUndoAndOnRedo) {
             Undo(f.context);
             ASSERT_EQ(history.Point(), point);
             const Snapshot now(f.battle);
-            ASSERT_TRUE(now == points[point])
-                << "undone to " << point << ": " << Difference(points[point], now);
+            ASSERT_TRUE(now == begins[point + 1])
+                << "undone to " << point << ": " << Difference(begins[point + 1], now);
         }
-        for (std::size_t point = 1; point < points.size(); ++point) {
+        for (std::size_t point = 1; point < ends.size(); ++point) {
             Redo(f.context);
             const Snapshot now(f.battle);
-            ASSERT_TRUE(now == points[point])
-                << "redone to " << point << ": " << Difference(points[point], now);
+            ASSERT_TRUE(now == ends[point]) << "redone to " << point << ": " << Difference(ends[point], now);
         }
         EXPECT_EQ(f.dice.Used(), rolled);
     }
