@@ -4,6 +4,7 @@
 
 #include "actions/Attack.h"
 #include "actions/BeginEnd.h"
+#include "actions/CommandStates.h"
 #include "actions/Damage.h"
 #include "actions/Editor.h"
 #include "actions/EffectEditing.h"
@@ -84,6 +85,9 @@ void MainWindow::ConnectCommands() {
     }
     connect(&e, &CombatantEditor::combatantChosen, this,
             [this](int position) { Run(SelectCombatant, position); });
+    // A keystroke is no command and shows nothing else; only Undo names the edit it made.
+    connect(&e, &CombatantEditor::fieldWritten, this,
+            [this] { menus_->ShowHistory(ComputeHistoryCommandStates(&history_)); });
     // The WS box is written back keystroke by keystroke, as the editor's fields are.
     connect(&b, &BattleBar::wsTyped, this,
             [this](const QString& text) { WriteWsText(context_, text.toStdString()); });
