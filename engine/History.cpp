@@ -113,11 +113,14 @@ History::History(const Battle& battle, std::size_t capacity)
       baseReplacements_(battle.State.LogText.Replacements()) {}
 
 void History::Compare(const Battle& battle, HistoryStep* step) {
+    // Most rows are as they were: one comparison of the whole record finds them.
     for (int row = 1; row <= kMaxRows; ++row) {
-        CompareFields(CombatantFields(base_.combatant(row)), CombatantFields(battle.combatant(row)),
-                      FieldTable::Combatant, row, step);
-        CompareFields(EventFields(base_.event(row)), EventFields(battle.event(row)), FieldTable::Event, row,
-                      step);
+        if (!(base_.combatant(row) == battle.combatant(row)))
+            CompareFields(CombatantFields(base_.combatant(row)), CombatantFields(battle.combatant(row)),
+                          FieldTable::Combatant, row, step);
+        if (!(base_.event(row) == battle.event(row)))
+            CompareFields(EventFields(base_.event(row)), EventFields(battle.event(row)), FieldTable::Event,
+                          row, step);
     }
     CompareFields(BattleFields(base_), BattleFields(battle), FieldTable::Battle, 0, step);
 
