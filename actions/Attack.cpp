@@ -14,7 +14,7 @@
 namespace vesk {
 
 void Attack(CommandContext& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Attack", ActingCombatantRow(context.battle));
     Battle& battle = context.battle;
     const int acting = ActingCombatantRow(battle);
     if (acting == 0) return;

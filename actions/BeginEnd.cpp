@@ -136,7 +136,7 @@ void SurpriseForm::ClearAll() {
 }
 
 void BeginEnd(CommandContext& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, context.battle.running() ? "End Battle" : "Begin Battle");
     if (context.battle.running())
         EndBattle(context);
     else

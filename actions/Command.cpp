@@ -2,17 +2,59 @@
 
 #include "actions/CommandStates.h"
 #include "engine/Battle.h"
+#include "engine/History.h"
 #include "engine/Screen.h"
 
 namespace vesk {
 
-void ShowBattle(Context& context) {
-    BattleState& state = context.battle.State;
+namespace {
+
+// What the window shows beside the tables, brought in line with the battle before the history
+// or the window sees it: without a battle the bar names no action.
+void SettleShownState(Battle& battle) {
     // The action stays gone until the clock chooses one, even when a combatant is added again.
-    if (NoBattle(context.battle)) state.ActionText.clear();
+    if (NoBattle(battle)) battle.State.ActionText.clear();
+}
+
+void Refresh(Context& context) {
+    BattleState& state = context.battle.State;
     state.LoadingFields = true;
     context.screen.Refresh();
     state.LoadingFields = false;
+}
+
+}  // namespace
+
+void ShowBattle(Context& context) {
+    SettleShownState(context.battle);
+    Refresh(context);
+}
+
+CommandStep::CommandStep(Context& context, std::string name, int aboutRow)
+    : context_(context), name_(std::move(name)), phase_(context.battle.State.Phase) {
+    // The step begins from the battle as it is now: the selection made and the WS typed since
+    // the last step are what undoing it brings back.
+    if (context_.history != nullptr) context_.history->Note(context_.battle);
+    if (aboutRow != 0) About(aboutRow);
+}
+
+void CommandStep::About(int row) {
+    if (IsCombatantRow(context_.battle, row)) subject_ = context_.battle.combatant(row).Name;
+}
+
+CommandStep::~CommandStep() {
+    SettleShownState(context_.battle);
+    if (History* history = context_.history) {
+        if (name_.empty() && kind_ == Unrecorded::File) {
+            history->Absorb(context_.battle);
+        } else if (name_.empty()) {
+            history->Note(context_.battle);
+        } else {
+            const int phase = phase_ != -1 ? phase_ : context_.battle.State.Phase;
+            history->Record(context_.battle, subject_.empty() ? name_ : name_ + " (" + subject_ + ")", phase);
+        }
+    }
+    Refresh(context_);
 }
 
 }  // namespace vesk

@@ -2,6 +2,9 @@
 
 #include "engine/Context.h"
 
+#include <string>
+#include <utility>
+
 namespace vesk {
 
 class Dialogs;
@@ -18,15 +21,32 @@ void ShowBattle(Context& context);
 
 // Every command begins with one: whichever way the command leaves, it ends by showing the battle
 // once. A command never runs another command; what two commands share is a plain function.
+// A step with a name is one step of the history (when the context keeps one): "Take" about a
+// combatant is undone as "Undo Take (Grûk)". A step without a name is none: what it changes (a
+// selection) is where the next step begins, and what a file command changes stays as it is.
 class CommandStep {
 public:
-    explicit CommandStep(Context& context) : context_(context) {}
-    ~CommandStep() { ShowBattle(context_); }
+    enum class Unrecorded { Shown, File };
+    explicit CommandStep(Context& context, Unrecorded kind = Unrecorded::Shown)
+        : CommandStep(context, std::string(), 0) {
+        kind_ = kind;
+    }
+    // aboutRow: the combatant the step is about, named as it is now; 0 for none.
+    CommandStep(Context& context, std::string name, int aboutRow = 0);
+    ~CommandStep();
     CommandStep(const CommandStep&) = delete;
     CommandStep& operator=(const CommandStep&) = delete;
 
+    // The combatant (or event) the step is about, when it is known only once the command has run.
+    void About(int row);
+    void About(std::string subject) { subject_ = std::move(subject); }
+
 private:
     Context& context_;
+    std::string name_;
+    std::string subject_;
+    int phase_;
+    Unrecorded kind_ = Unrecorded::Shown;
 };
 
 }  // namespace vesk

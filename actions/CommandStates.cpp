@@ -2,6 +2,7 @@
 
 #include "actions/EffectEditing.h"
 #include "engine/Battle.h"
+#include "engine/History.h"
 #include "engine/Status.h"
 
 namespace vesk {
@@ -68,6 +69,16 @@ CombatantCommandStates ComputeCombatantCommandStates(const Battle& battle) {
     s.battleHasContent = battle.CombatantCount > 0 || battle.EventCount > 0;
     s.canAdd = battle.CombatantCount < kMaxRows;
     s.clone = s.haveCombatants && s.canAdd;
+    return s;
+}
+
+HistoryCommandStates ComputeHistoryCommandStates(const History* history) {
+    HistoryCommandStates s;
+    if (history == nullptr) return s;
+    s.undo = history->CanUndo();
+    s.redo = history->CanRedo();
+    if (s.undo) s.undoCaption += " " + history->UndoName();
+    if (s.redo) s.redoCaption += " " + history->RedoName();
     return s;
 }
 

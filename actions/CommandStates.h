@@ -5,6 +5,7 @@
 namespace vesk {
 
 struct Battle;
+class History;
 
 // What the battle commands show and allow for the current battle state. Each flag covers a
 // button and its twin menu entry.
@@ -44,6 +45,15 @@ struct CombatantCommandStates {
     bool selectedHidden = false;    // the tick of Hide from Players
 };
 
+// The Edit menu's Undo and Redo: enabled while there is a step to take back or do again, each
+// naming its step ("Undo Take (Grûk)").
+struct HistoryCommandStates {
+    bool undo = false;
+    bool redo = false;
+    std::string undoCaption = "Undo";
+    std::string redoCaption = "Redo";
+};
+
 // No battle: Phase -1, or both tables empty.
 bool NoBattle(const Battle& battle);
 BattleCommandStates ComputeBattleCommandStates(const Battle& battle);
@@ -51,5 +61,7 @@ BattleCommandStates ComputeBattleCommandStates(const Battle& battle);
 // now stands, so that it is up to date after every change and behind every message.
 BattleBarTexts ComputeBattleBarTexts(const Battle& battle);
 CombatantCommandStates ComputeCombatantCommandStates(const Battle& battle);
+// Without a history nothing can be undone.
+HistoryCommandStates ComputeHistoryCommandStates(const History* history);
 
 }  // namespace vesk

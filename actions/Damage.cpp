@@ -110,7 +110,7 @@ LogLine ApplyDamage(Context& context, int target, int attacker, const DamageEntr
 }
 
 void DamageFromMainWindow(CommandContext& context) {
-    const CommandStep step(context);
+    CommandStep step(context, "Damage");
     Battle& battle = context.battle;
     if (battle.CombatantCount < 1) return;
     // Between battles nobody acts, whatever row the last battle left in Acting_Combatant.
@@ -122,6 +122,7 @@ void DamageFromMainWindow(CommandContext& context) {
     const LogLine attackerPhrase =
         attackerEnabled ? ApplyAttackerBonus(context, acting, form.Entry()) : LogLine();
     const int target = form.TargetRow();
+    step.About(target);
     LogLine list = ApplyToTarget(context, target, form.Entry());
     if (!attackerPhrase.empty()) list = JoinPhrases(list, attackerPhrase);
     if (!list.empty()) AppendLog(context, battle.combatant(target).Name + " damaged (" + list + ")");

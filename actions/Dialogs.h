@@ -8,6 +8,7 @@ namespace vesk {
 class AttackForm;
 class DamageForm;
 class EventsForm;
+class HistoryForm;
 class InterruptForm;
 class MoveForm;
 class SurpriseForm;
@@ -69,6 +70,9 @@ public:
     // Shows an RTF document in the report viewer with the caption; "Clear Log" is offered only
     // when offerClearLog is set. True when the viewer was closed by "Clear Log".
     virtual bool ShowReportViewer(const std::string& caption, const std::string& rtf, bool offerClearLog) = 0;
+    // -- history --
+    // The history window on the form; true when a point was chosen (form.Chosen()).
+    virtual bool HistoryDialog(HistoryForm& form) = 0;
 };
 
 }  // namespace vesk

@@ -3,6 +3,7 @@
 #include "engine/Battle.h"
 #include "engine/Context.h"
 #include "engine/Dice.h"
+#include "engine/History.h"
 #include "engine/Numbers.h"
 #include "engine/Screen.h"
 
@@ -73,6 +74,73 @@ bool IsDigit(int key) {
 }
 bool IsEditingKey(int key) {
     return key == 8 || key == 127;
+}
+
+// The editor's boxes as the history names their edits.
+const char* FieldCaption(EditorField field) {
+    switch (field) {
+        case EditorField::Name:
+            return "Name";
+        case EditorField::NextAction:
+            return "Next";
+        case EditorField::Saves:
+            return "Saves";
+        case EditorField::Parry:
+            return "Parry";
+        case EditorField::ParryAt:
+            return "Parry at";
+        case EditorField::Delay:
+            return "Delay";
+        case EditorField::MV:
+            return "MV";
+        case EditorField::MN:
+            return "MN";
+        case EditorField::AT:
+            return "AT";
+        case EditorField::DB:
+            return "DB";
+        case EditorField::Attacks:
+            return "Attacks";
+        case EditorField::CurHp:
+            return "Hp";
+        case EditorField::OptHp:
+            return "Full Hp";
+        case EditorField::Bleed:
+            return "Bleed";
+        case EditorField::Heal:
+            return "Heal";
+        case EditorField::Clot:
+            return "Clot";
+        case EditorField::CapLoss:
+            return "Capacity Loss";
+        case EditorField::Stuns:
+            return "Stuns";
+        case EditorField::StunNoParries:
+            return "Stun/No Parry";
+        case EditorField::LostInits:
+            return "Lost Initiatives";
+        case EditorField::Penalty:
+            return "Penalty";
+        case EditorField::Notes:
+            return "Notes";
+    }
+    return "Field";
+}
+
+// Whatever changed outside a step is taken first, so that the edit's step holds the edit alone.
+void BeginEdit(Context& context) {
+    if (context.history != nullptr) context.history->Note(context.battle);
+}
+
+// One step per box: the keystrokes in one box of one row, with nothing else in between, join.
+void RecordEdit(Context& context, EditorField field, int row) {
+    History* history = context.history;
+    if (history == nullptr) return;
+    const Battle& battle = context.battle;
+    const std::string key = std::to_string(row) + ":" + std::to_string(static_cast<int>(field));
+    history->Record(battle,
+                    std::string("Edit ") + FieldCaption(field) + " (" + battle.combatant(row).Name + ")",
+                    battle.State.Phase, key);
 }
 
 bool CheckRate(Context& context, const std::string& text, const char* message) {
@@ -148,15 +216,16 @@ bool WriteFieldText(Context& context, EditorField field, const std::string& text
     const int row = SelectedRow(context.battle);
     if (row == 0) return false;
     Combatant& c = context.battle.combatant(row);
-    if (std::string* target = TextField(c, field)) {
-        *target = text;
-        return true;
-    }
-    if (std::int16_t* target = NumberField(c, field)) {
-        *target = ReadInt16(text);
-        return true;
-    }
-    return false;
+    std::string* textTarget = TextField(c, field);
+    std::int16_t* numberTarget = NumberField(c, field);
+    if (textTarget == nullptr && numberTarget == nullptr) return false;
+    BeginEdit(context);
+    if (textTarget != nullptr)
+        *textTarget = text;
+    else
+        *numberTarget = ReadInt16(text);
+    RecordEdit(context, field, row);
+    return true;
 }
 
 bool WriteFieldChoice(Context& context, EditorField field, int index) {
@@ -164,19 +233,26 @@ bool WriteFieldChoice(Context& context, EditorField field, int index) {
     const int row = SelectedRow(context.battle);
     if (row == 0) return false;
     Combatant& c = context.battle.combatant(row);
+    std::int16_t* target = nullptr;
+    long long value = index;
     switch (field) {
         case EditorField::Saves:
-            c.Saves = ClampToInt16(static_cast<long long>(index));
-            return true;
+            target = &c.Saves;
+            break;
         case EditorField::ParryAt:
-            c.ParryAt = ClampToInt16(static_cast<long long>(index));
-            return true;
+            target = &c.ParryAt;
+            break;
         case EditorField::AT:
-            c.AT = ClampToInt16(static_cast<long long>(index) + 1);
-            return true;
+            target = &c.AT;
+            value = value + 1;
+            break;
         default:
             return false;
     }
+    BeginEdit(context);
+    *target = ClampToInt16(value);
+    RecordEdit(context, field, row);
+    return true;
 }
 
 void WriteWsText(Context& context, const std::string& text) {

@@ -85,7 +85,7 @@ std::string EffectCaption(EffectListKind kind) {
 }
 
 void AddEffectEntry(CommandContext& context, EffectListKind kind) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Add " + EffectCaption(kind), SelectedRow(context.battle));
     const int row = SelectedRow(context.battle);
     if (row == 0) return;
     const auto answer = context.dialogs.BonusPenaltyDialog(EffectCaption(kind), {"", "1"});
@@ -101,7 +101,7 @@ void AddEffectEntry(CommandContext& context, EffectListKind kind) {
 }
 
 void RemoveEffectEntry(Context& context, EffectListKind kind, int selectedLine) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Remove " + EffectCaption(kind), SelectedRow(context.battle));
     const int row = SelectedRow(context.battle);
     if (row == 0) return;
     std::string& list = ListOf(context.battle.combatant(row), kind);
@@ -113,7 +113,7 @@ void RemoveEffectEntry(Context& context, EffectListKind kind, int selectedLine) 
 }
 
 void EditEffectEntry(CommandContext& context, EffectListKind kind, int selectedLine) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Edit " + EffectCaption(kind), SelectedRow(context.battle));
     const int row = SelectedRow(context.battle);
     if (row == 0) return;
     std::vector<std::string> lines = EffectLines(ListOf(context.battle.combatant(row), kind));

@@ -113,7 +113,7 @@ void EventsForm::Delete() {
 }
 
 void EditEvents(CommandContext& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Edit Events");
     EventsForm form(context);
     const int phase = context.battle.State.Phase;
     form.defaultPhase = Decimal(phase < 0 ? 0 : phase);

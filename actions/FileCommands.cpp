@@ -156,12 +156,12 @@ bool ChangedSinceSaved(const Battle& battle) {
 }  // namespace
 
 void OpenBattle(CommandContext& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Open");
     Open(context);
 }
 
 void AppendBattle(CommandContext& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Append");
     Battle& battle = context.battle;
     if (!HasData(battle)) {
         Open(context);
@@ -185,17 +185,17 @@ void AppendBattle(CommandContext& context) {
 }
 
 bool SaveCurrent(CommandContext& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, CommandStep::Unrecorded::File);
     return Save(context);
 }
 
 bool SaveBattleAs(CommandContext& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, CommandStep::Unrecorded::File);
     return SaveAs(context);
 }
 
 bool ConfirmExit(CommandContext& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, CommandStep::Unrecorded::File);
     if (!ChangedSinceSaved(context.battle)) return true;
     switch (context.screen.AskYesNoCancel(kSaveBeforeExit, kTitle)) {
         case Answer::Yes:

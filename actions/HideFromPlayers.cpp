@@ -6,8 +6,8 @@
 namespace vesk {
 
 void SetHiddenFromPlayers(Context& context, bool hidden) {
-    const CommandStep step(context);
     const int row = SelectedRow(context.battle);
+    const CommandStep step(context, hidden ? "Hide from Players" : "Show to Players", row);
     if (row != 0) context.battle.combatant(row).HiddenFromPlayers = hidden;
 }
 

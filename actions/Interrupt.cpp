@@ -70,12 +70,13 @@ bool InterruptForm::Accept() {
 }
 
 void Interrupt(CommandContext& context) {
-    const CommandStep step(context);
+    CommandStep step(context, "Interrupt");
     Battle& battle = context.battle;
     InterruptForm form(context, Decimal(battle.State.Phase));
     if (!context.dialogs.InterruptDialog(form)) return;
     const int row = form.SelectedRow();
     if (row == 0 || form.Problem()) return;  // the dialog refuses both; never act on them
+    step.About(row);
 
     battle.State.Interrupter = ClampToInt16(static_cast<long long>(row));
     Combatant& interrupter = battle.combatant(row);

@@ -24,7 +24,7 @@ void SelectAppended(Context& context) {
 }  // namespace
 
 bool NewCombatant(Context& context) {
-    const CommandStep step(context);
+    CommandStep step(context, "New Combatant");
     Battle& battle = context.battle;
     if (battle.CombatantCount >= kMaxRows) return false;
     const std::string name = UniqueName(battle, "Unnamed Combatant");
@@ -36,12 +36,13 @@ bool NewCombatant(Context& context) {
     c.Delay = 30;
     c.MV = 100;
     c.AT = 0;
+    step.About(row);
     SelectAppended(context);
     return true;
 }
 
 bool CloneCombatant(Context& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Clone", SelectedRow(context.battle));
     Battle& battle = context.battle;
     const int source = SelectedRow(battle);
     if (source == 0) return false;
@@ -56,7 +57,7 @@ bool CloneCombatant(Context& context) {
 }
 
 bool DeleteSelectedCombatant(Context& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Delete", SelectedRow(context.battle));
     Battle& battle = context.battle;
     const int row = SelectedRow(battle);
     if (row == 0) return false;
@@ -78,7 +79,7 @@ bool DeleteSelectedCombatant(Context& context) {
 }
 
 bool ZapBattle(Context& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "New Battle");
     if (!context.screen.Ask("Really zap all current data?", kTitle)) return false;
     ResetBattle(context.battle);
     return true;

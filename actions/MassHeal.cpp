@@ -39,7 +39,7 @@ bool HealAsChosen(CommandContext& context) {
 }
 
 void MassHeal(CommandContext& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Mass Heal");
     HealAsChosen(context);
 }
 

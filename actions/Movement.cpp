@@ -197,7 +197,7 @@ double MoveForm::DistanceValue() const {
 }
 
 void Move(CommandContext& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Move", ActingCombatantRow(context.battle));
     Battle& battle = context.battle;
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;  // only a combatant moves

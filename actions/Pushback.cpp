@@ -11,7 +11,7 @@
 namespace vesk {
 
 void Pushback(Context& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Pushback", ActingCombatantRow(context.battle));
     Battle& battle = context.battle;
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;  // only a combatant can be pushed back

@@ -7,7 +7,7 @@
 namespace vesk {
 
 void Refresh(Context& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Refresh");
     AdvanceClock(context);
 }
 

@@ -30,9 +30,10 @@ void TakeEvent(Context& context, int row) {
 }  // namespace
 
 void Take(Context& context) {
-    const CommandStep step(context);
+    CommandStep step(context, "Take", ActingCombatantRow(context.battle));
     Battle& battle = context.battle;
     if (const int event = ActingEventRow(battle)) {
+        step.About(battle.State.ActionText);
         TakeEvent(context, event);
         return;
     }
@@ -61,7 +62,7 @@ void Take(Context& context) {
 }
 
 void SaveAction(Context& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Save", ActingCombatantRow(context.battle));
     Battle& battle = context.battle;
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;
@@ -73,7 +74,7 @@ void SaveAction(Context& context) {
 }
 
 void Nothing(Context& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Nothing", ActingCombatantRow(context.battle));
     Battle& battle = context.battle;
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;

@@ -12,7 +12,7 @@
 namespace vesk {
 
 void ShowLog(CommandContext& context) {
-    const CommandStep step(context);
+    const CommandStep step(context, "Clear Log");
     const std::string& log = context.battle.State.LogText.Text();
     if (log.empty()) {
         context.screen.Notice("There is nothing in the log.", kTitle);

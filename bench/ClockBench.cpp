@@ -1,9 +1,9 @@
+#include "NullScreen.h"
 #include "actions/TakeSaveNothing.h"
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Dice.h"
-#include "engine/Screen.h"
 #include "engine/Upkeep.h"
 
 #include <benchmark/benchmark.h>
@@ -13,25 +13,6 @@
 namespace {
 
 using namespace vesk;
-
-// A screen that answers every question without a person: no prompt text, no autosave file.
-class NullScreen final : public Screen {
-public:
-    void Refresh() override {}
-    void FocusTake() override {}
-    void FocusName() override {}
-    void ShowCaption(const std::string&) override {}
-    void Notice(const std::string&, const std::string&) override {}
-    void RuleBroken(const std::string&, const std::string&) override {}
-    void FileError(const std::string&, const std::string&) override {}
-    bool Ask(const std::string&, const std::string&) override { return false; }
-    Answer AskYesNoCancel(const std::string&, const std::string&) override { return Answer::Cancel; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    void Beep() override {}
-    std::optional<std::string> ChooseAutosaveFile() override { return std::nullopt; }
-};
 
 // A full table: 100 combatants, some of them out, bleeding and healing, and 100 events spread
 // over the battle.

@@ -14,6 +14,8 @@ struct FreshBonus {
     int row = 0;
     long long rounds = 0;
     long long amount = 0;
+
+    bool operator==(const FreshBonus&) const = default;
 };
 
 // The battle-wide state. Phases are plain ints so that sums and comparisons never wrap.

@@ -7,6 +7,7 @@ namespace vesk {
 
 struct Battle;
 class Dice;
+class History;
 class Screen;
 
 // What the battle logic works on: the battle, the person at the screen and the dice. The
@@ -18,6 +19,8 @@ struct Context {
     // Writes the battle file; the autosave of the clock calls it. Set by the program (storage)
     // and by tests; when empty nothing is written.
     std::function<void(Context&, const std::string& path)> saveBattle;
+    // Where the commands record their steps for undo; none in programs that keep no history.
+    History* history = nullptr;
 };
 
 }  // namespace vesk

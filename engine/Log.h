@@ -83,6 +83,11 @@ public:
         text_ = std::move(rtf);
         ++replacements_;
     }
+    // Takes back what was appended after length (an undo); whoever keeps a copy reads it afresh.
+    void Truncate(std::size_t length) {
+        if (length < text_.size()) text_.resize(length);
+        ++replacements_;
+    }
 
 private:
     std::string text_;

@@ -194,13 +194,14 @@ QComboBox* CombatantEditor::MakeChoice(const char* name, EditorField field, int 
     combo->setFixedWidth(Twips(*combo, widthTwips));
     // Only the game master's choices are written back; filling the list never is.
     connect(combo, &QComboBox::activated, this, [this, field](int index) {
-        if (!mirroring_) WriteFieldChoice(context_, field, index);
+        if (!mirroring_ && WriteFieldChoice(context_, field, index)) emit fieldWritten();
     });
     return combo;
 }
 
 void CombatantEditor::WriteText(EditorField field, const QString& text) {
     if (mirroring_ || !WriteFieldText(context_, field, text.toStdString())) return;
+    emit fieldWritten();
     // The new name shows in the list and among the parry targets at once.
     const int position = context_.battle.State.SelectedIndex;
     if (field == EditorField::Name) {

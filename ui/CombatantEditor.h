@@ -88,6 +88,8 @@ public:
 signals:
     // The game master chose list position `position`, or a check returns the editor to it.
     void combatantChosen(int position);
+    // A typed text or a choice was written into the record: a step of the history.
+    void fieldWritten();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <tuple>
 
 namespace vesk {
 
@@ -48,6 +49,14 @@ MainMenus::MainMenus(QMenuBar& bar) {
     mnuBeginEnd = AddEntry(*battle, "mnuBeginEnd", "Begin &Battle", {}, false);
     battle->addSeparator();
     mnuExit = AddEntry(*battle, "mnuExit", "&Exit");
+
+    edit = AddMenu(bar, "mnuEdit", "&Edit");
+    mnuEditUndo = AddEntry(*edit, "mnuEditUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false);
+    mnuEditRedo = AddEntry(*edit, "mnuEditRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), false);
+    mnuEditRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
+    mnuEditHistory = AddEntry(*edit, "mnuEditHistory", "&History...", QKeySequence(Qt::CTRL | Qt::Key_H));
 
     view = AddMenu(bar, "mnuView", "&View");
     mnuRefresh = AddEntry(*view, "mnuRefresh", "&Refresh", QKeySequence(Qt::CTRL | Qt::Key_R), false);
@@ -128,6 +137,16 @@ void MainMenus::Show(const BattleCommandStates& b, const CombatantCommandStates&
     mnuAutofetch->setChecked(prefs.AutoFetch);
     mnuShowEvents->setChecked(prefs.ShowEventsToPlayers);
     mnuHideFromPlayers->setChecked(c.selectedHidden);
+}
+
+void MainMenus::ShowHistory(const HistoryCommandStates& history) {
+    // A name with "&" in it is shown as typed, not as a mnemonic.
+    auto caption = [](const std::string& text) { return "&" + Q(text).replace('&', "&&"); };
+    for (const auto& [entry, text, enabled] : {std::tuple{mnuEditUndo, history.undoCaption, history.undo},
+                                               std::tuple{mnuEditRedo, history.redoCaption, history.redo}}) {
+        if (entry->text() != caption(text)) entry->setText(caption(text));
+        entry->setEnabled(enabled);
+    }
 }
 
 }  // namespace vesk

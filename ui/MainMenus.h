@@ -9,9 +9,10 @@ namespace vesk {
 
 struct BattleCommandStates;
 struct CombatantCommandStates;
+struct HistoryCommandStates;
 struct Preferences;
 
-// The five menus of the main window with their entries. The entries carry their control names
+// The six menus of the main window with their entries. The entries carry their control names
 // as objectNames; the window connects them to its command slots.
 struct MainMenus {
     explicit MainMenus(QMenuBar& bar);
@@ -19,8 +20,11 @@ struct MainMenus {
     // Shows the battle: which entries are enabled, the Begin/End caption and the preferences' ticks.
     void Show(const BattleCommandStates& battle, const CombatantCommandStates& combatants,
               const Preferences& prefs);
+    // Shows whether Undo and Redo can be used, and the steps they name.
+    void ShowHistory(const HistoryCommandStates& history);
 
     QMenu* battle = nullptr;
+    QMenu* edit = nullptr;
     QMenu* view = nullptr;
     QMenu* combatant = nullptr;
     QMenu* actions = nullptr;
@@ -34,6 +38,10 @@ struct MainMenus {
     QAction* mnuSaveAs = nullptr;
     QAction* mnuBeginEnd = nullptr;
     QAction* mnuExit = nullptr;
+    // "&Edit"
+    QAction* mnuEditUndo = nullptr;
+    QAction* mnuEditRedo = nullptr;
+    QAction* mnuEditHistory = nullptr;
     // "&View"
     QAction* mnuRefresh = nullptr;
     QAction* mnuFetch = nullptr;

@@ -49,7 +49,7 @@ MainWindow::MainWindow(Dice* dice, QWidget* parent)
     : QMainWindow(parent),
       screen_(*this),
       dialogs_(*this, [this] { ShowBattle(); }),
-      context_{{battle_, screen_, dice != nullptr ? *dice : randomDice_, {}}, dialogs_} {
+      context_{{battle_, screen_, dice != nullptr ? *dice : randomDice_, {}, &history_}, dialogs_} {
     setObjectName("frmVESK");
     setWindowTitle("VESK");
     // A fixed single border: minimise, but no maximise and no resizing.
@@ -108,8 +108,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
         for (QAction* action : menuBar()->findChildren<QAction*>())
-            if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == keys)
-                return true;
+            if (action->isEnabled() && action->shortcuts().contains(keys)) return true;
     }
     const auto popup = popups_.find(watched);
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -160,6 +159,7 @@ void MainWindow::ShowBattle() {
     if (TimelineShown()) timeline_->Refresh();
     battleBar_->Show(battleStates, ComputeBattleBarTexts(battle_), battle_.Prefs.AutoFetch);
     menus_->Show(battleStates, combatantStates, battle_.Prefs);
+    menus_->ShowHistory(ComputeHistoryCommandStates(&history_));
     if (players_ != nullptr) players_->Refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "actions/Command.h"
 #include "engine/Battle.h"
 #include "engine/Dice.h"
+#include "engine/History.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtScreen.h"
 
@@ -35,6 +36,7 @@ public:
 
     CommandContext& context() { return context_; }
     Battle& battle() { return battle_; }
+    History& history() { return history_; }
     QtScreen& screen() { return screen_; }
     QtDialogs& dialogs() { return dialogs_; }
     BattleBar& battleBar() { return *battleBar_; }
@@ -85,6 +87,8 @@ private:
     void ClosePlayerView();
 
     Battle battle_;
+    // Declared after the battle it starts from, before the context that reaches it.
+    History history_{battle_};
     RandomDice randomDice_;
     QtScreen screen_;
     QtDialogs dialogs_;

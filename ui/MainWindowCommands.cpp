@@ -4,6 +4,7 @@
 
 #include "actions/Attack.h"
 #include "actions/BeginEnd.h"
+#include "actions/CommandStates.h"
 #include "actions/Damage.h"
 #include "actions/Editor.h"
 #include "actions/EffectEditing.h"
@@ -18,6 +19,7 @@
 #include "actions/Pushback.h"
 #include "actions/RefreshFetch.h"
 #include "actions/TakeSaveNothing.h"
+#include "actions/Undo.h"
 #include "actions/Viewer.h"
 #include "storage/Settings.h"
 #include "ui/BattleBar.h"
@@ -49,6 +51,10 @@ void MainWindow::ConnectCommands() {
     twin(nullptr, m.mnuSaveAs, SaveBattleAs);
     twin(b.cmdBeginEnd, m.mnuBeginEnd, BeginEnd);
     connect(m.mnuExit, &QAction::triggered, this, &QWidget::close);
+
+    twin(nullptr, m.mnuEditUndo, Undo);
+    twin(nullptr, m.mnuEditRedo, Redo);
+    twin(nullptr, m.mnuEditHistory, ShowHistory);
 
     twin(b.cmdRefresh, m.mnuRefresh, Refresh);
     twin(b.cmdFetch, m.mnuFetch, Fetch);
@@ -87,6 +93,9 @@ void MainWindow::ConnectCommands() {
     connect(timeline_, &TimelinePanel::combatantChosen, this,
             [this](int row) { Run(SelectCombatant, row - 1); });
     connect(m.mnuViewTimeline, &QAction::triggered, this, &MainWindow::ShowTimeline);
+    // A keystroke is no command and shows nothing else; only Undo names the edit it made.
+    connect(&e, &CombatantEditor::fieldWritten, this,
+            [this] { menus_->ShowHistory(ComputeHistoryCommandStates(&history_)); });
     // The WS box is written back keystroke by keystroke, as the editor's fields are.
     connect(&b, &BattleBar::wsTyped, this,
             [this](const QString& text) { WriteWsText(context_, text.toStdString()); });

@@ -6,6 +6,7 @@
 #include "ui/DamageDialog.h"
 #include "ui/DialogSupport.h"
 #include "ui/EventsDialog.h"
+#include "ui/HistoryDialog.h"
 #include "ui/InterruptDialog.h"
 #include "ui/MassHealDialog.h"
 #include "ui/Mirror.h"
@@ -67,6 +68,10 @@ std::optional<std::string> QtDialogs::ChooseSaveFile(const std::string& title,
 
 bool QtDialogs::ShowReportViewer(const std::string& caption, const std::string& rtf, bool offerClearLog) {
     return Open<ReportViewer>().Run(Q(caption), rtf, offerClearLog);
+}
+
+bool QtDialogs::HistoryDialog(HistoryForm& form) {
+    return Open<vesk::HistoryDialog>().Run(form);
 }
 
 void QtDialogs::CloseDialogs() {

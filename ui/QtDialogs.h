@@ -32,6 +32,7 @@ public:
     std::optional<std::string> ChooseSaveFile(const std::string& title,
                                               const std::string& initialFile) override;
     bool ShowReportViewer(const std::string& caption, const std::string& rtf, bool offerClearLog) override;
+    bool HistoryDialog(HistoryForm& form) override;
 
     // The one instance of a dialog class: created on first use with the main window as parent,
     // afterwards only hidden and shown again (so it reappears where the game master left it).

@@ -151,5 +151,10 @@ bool FakeScreen::ShowReportViewer(const std::string& viewerCaption, const std::s
     lastReportRtf = rtf;
     return Take(reportViewerAnswers, "ShowReportViewer");
 }
+// -- history --
+bool FakeScreen::HistoryDialog(HistoryForm& form) {
+    calls.push_back("HistoryDialog");
+    return Scripted(historyDialog, "HistoryDialog")(form);
+}
 
 }  // namespace vesk::test

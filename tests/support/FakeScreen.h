@@ -80,6 +80,10 @@ public:
     std::deque<bool> reportViewerAnswers;
     std::string lastReportRtf;
     bool ShowReportViewer(const std::string& caption, const std::string& rtf, bool offerClearLog) override;
+    // -- history --
+    // Plays the history window: chooses on the form and returns what the closing key returned.
+    std::function<bool(HistoryForm&)> historyDialog;
+    bool HistoryDialog(HistoryForm& form) override;
 };
 
 }  // namespace vesk::test

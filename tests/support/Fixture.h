@@ -2,6 +2,7 @@
 
 #include "actions/Command.h"
 #include "engine/Battle.h"
+#include "engine/History.h"
 #include "support/FakeScreen.h"
 #include "support/ScriptedDice.h"
 
@@ -14,7 +15,9 @@ struct Fixture {
     Battle battle;
     FakeScreen screen;
     ScriptedDice dice;
-    CommandContext context{{battle, screen, dice, {}}, screen};
+    // Every command of a test is recorded as the program records it.
+    History history{battle};
+    CommandContext context{{battle, screen, dice, {}, &history}, screen};
 
     // Appends a combatant with the given name and hit points; returns its row.
     int AddCombatant(const std::string& name, int curHp = 20, int optHp = 20) {

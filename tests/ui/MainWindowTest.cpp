@@ -143,6 +143,9 @@ private slots:
             {"mnuSaveAs", "Sa&ve As", QKeySequence(), false},
             {"mnuBeginEnd", "Begin &Battle", QKeySequence(), false},
             {"mnuExit", "&Exit", QKeySequence(), true},
+            {"mnuEditUndo", "&Undo", QKeySequence("Ctrl+Z"), false},
+            {"mnuEditRedo", "&Redo", QKeySequence("Ctrl+Y"), false},
+            {"mnuEditHistory", "&History...", QKeySequence("Ctrl+H"), true},
             {"mnuRefresh", "&Refresh", QKeySequence("Ctrl+R"), false},
             {"mnuFetch", "&Fetch acting combatant", QKeySequence("Ctrl+F"), false},
             {"mnuEvents", "&Events", QKeySequence("Ctrl+E"), true},
@@ -174,7 +177,7 @@ private slots:
         }
         QStringList menus;
         for (QAction* menu : W().menuBar()->actions()) menus << menu->text();
-        QCOMPARE(menus, QStringList({"&Battle", "&View", "&Combatant", "&Actions", "&Preferences"}));
+        QCOMPARE(menus, QStringList({"&Battle", "&Edit", "&View", "&Combatant", "&Actions", "&Preferences"}));
     }
 
     void battleControlsFollowTheStateTable() {
