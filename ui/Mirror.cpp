@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
 
 namespace vesk {
 
@@ -17,7 +19,11 @@ void ShowText(QLineEdit& box, const QString& text) {
 }
 
 void ShowText(QPlainTextEdit& box, const QString& text) {
-    if (box.toPlainText() != text) box.setPlainText(text);
+    if (box.toPlainText() == text) return;
+    // Through the document, which also forgets the box's undo: the box's own setPlainText lays the
+    // text out a second time to show the cursor. A new text starts at its top.
+    box.document()->setPlainText(text);
+    box.verticalScrollBar()->setValue(0);
 }
 
 void ShowLines(QListWidget& list, const std::vector<std::string>& lines) {

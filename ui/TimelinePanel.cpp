@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace vesk {
@@ -143,7 +144,7 @@ TimelinePanel::TimelinePanel(const Battle& battle, QWidget* parent)
     const int what = metrics.horizontalAdvance(QStringLiteral("Unnamed Combatant 10")) + gap;
     const int marks = metrics.horizontalAdvance(QStringLiteral("stunned, must parry")) + gap;
     view_->header()->setStretchLastSection(true);
-    view_->header()->setSectionResizeMode(kPhase, QHeaderView::ResizeToContents);
+    view_->header()->setSectionResizeMode(kPhase, QHeaderView::Interactive);
     view_->header()->setSectionResizeMode(kWhat, QHeaderView::Interactive);
     view_->header()->resizeSection(kWhat, what);
     view_->setMinimumWidth(phase + what + marks + view_->verticalScrollBar()->sizeHint().width() +
@@ -166,6 +167,21 @@ void TimelinePanel::Refresh() {
         if (view_->isFirstColumnSpanned(static_cast<int>(row), {}) != spanned)
             view_->setFirstColumnSpanned(static_cast<int>(row), {}, spanned);
     }
+    FitPhaseColumn();
+}
+
+void TimelinePanel::FitPhaseColumn() {
+    // The view's own fitting to contents measures every line after every change; the widest
+    // phase (the most characters) is measured here only when it changes.
+    const std::string* widest = nullptr;
+    for (const TimelineLine& line : model_->Lines())
+        if (widest == nullptr || line.phase.size() > widest->size()) widest = &line.phase;
+    const std::string text = widest != nullptr ? *widest : std::string();
+    if (fittedPhase_ && text == *fittedPhase_) return;
+    fittedPhase_ = text;
+    const QFontMetrics metrics = view_->fontMetrics();
+    const int width = metrics.horizontalAdvance(QString::fromStdString(text) + QStringLiteral("00"));
+    view_->header()->resizeSection(kPhase, std::max(width, view_->header()->sectionSizeHint(kPhase)));
 }
 
 void TimelinePanel::Activate(const QModelIndex& index, Trigger trigger) {

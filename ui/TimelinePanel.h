@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 #include <QGroupBox>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QTreeView;
@@ -50,12 +52,15 @@ signals:
 private:
     enum class Trigger { Click, DoubleClick, Enter };
     void Activate(const QModelIndex& index, Trigger trigger);
+    void FitPhaseColumn();
 
     const Battle& battle_;
     TimelineModel* model_ = nullptr;
     QTreeView* view_ = nullptr;
     bool previewOpen_ = false;
     std::vector<TimelineLine> next_;
+    // The phase text the phase column was last made wide enough for.
+    std::optional<std::string> fittedPhase_;
 };
 
 }  // namespace vesk

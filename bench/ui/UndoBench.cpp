@@ -20,6 +20,15 @@
 
 namespace {
 
+// About 1 KB of notes in words, as a game master writes them, different for every combatant.
+std::string LongNotes(int row) {
+    std::string notes;
+    while (notes.size() < 1024)
+        notes += "Orc " + std::to_string(row) + " of the river clans: fights with a notched scimitar, fears fire, " +
+                 "flees below a third of its hits and carries " + std::to_string(notes.size()) + " silver. ";
+    return notes;
+}
+
 struct Table {
     vesk::MainWindow window;
 
@@ -36,7 +45,7 @@ struct Table {
             c.Delay = static_cast<std::int16_t>(5 + row % 11);
             c.NextAction = static_cast<std::int16_t>(row % 30);
             c.WS = static_cast<std::int16_t>(4 + row % 5);
-            c.Notes = std::string(1024, static_cast<char>('a' + row % 26));
+            c.Notes = LongNotes(row);
         }
         for (int row = 1; row <= vesk::kMaxRows; ++row)
             battle.event(row) =
