@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 #include "storage/HiddenMarks.h"
 #include "storage/Settings.h"
+#include "support/MemoryStore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,19 +15,6 @@
 namespace {
 
 using vesk::fuzz::Require;
-
-class PiecesStore : public vesk::SettingsStore {
-public:
-    std::string GetSetting(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const override {
-        const auto found = values.find(section + "/" + key);
-        return found == values.end() ? defaultValue : found->second;
-    }
-    void SaveSetting(const std::string& section, const std::string& key, const std::string& value) override {
-        values[section + "/" + key] = value;
-    }
-    std::map<std::string, std::string> values;
-};
 
 std::vector<bool> Hidden(const vesk::Battle& battle) {
     std::vector<bool> hidden;
@@ -54,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(battle.combatant(row).HiddenFromPlayers == read[static_cast<std::size_t>(row - 1)]);
 
     // The players' window's settings, and screens of any size and place.
-    PiecesStore store;
+    vesk::test::MemoryStore store;
     for (const std::string* key :
          {&vesk::kPlayersScreenKey, &vesk::kPlayersLeftKey, &vesk::kPlayersTopKey, &vesk::kPlayersWidthKey,
           &vesk::kPlayersHeightKey, &vesk::kPlayersFullScreenKey})

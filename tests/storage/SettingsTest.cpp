@@ -1,4 +1,5 @@
 #include "storage/Settings.h"
+#include "support/MemoryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +8,7 @@
 namespace vesk {
 namespace {
 
-// Settings held in memory, as the store of a first run.
-class MemoryStore : public SettingsStore {
-public:
-    std::string GetSetting(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const override {
-        const auto found = values.find(section + "/" + key);
-        return found == values.end() ? defaultValue : found->second;
-    }
-    void SaveSetting(const std::string& section, const std::string& key, const std::string& value) override {
-        values[section + "/" + key] = value;
-    }
-    std::map<std::string, std::string> values;
-};
+using test::MemoryStore;
 
 const std::vector<ScreenArea> kOneScreen = {{0, 0, 1920, 1080}};
 
