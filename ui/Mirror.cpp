@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTextDocument>
 
 namespace vesk {
@@ -20,10 +19,9 @@ void ShowText(QLineEdit& box, const QString& text) {
 
 void ShowText(QPlainTextEdit& box, const QString& text) {
     if (box.toPlainText() == text) return;
-    // Through the document, which also forgets the box's undo: the box's own setPlainText lays the
-    // text out a second time to show the cursor. A new text starts at its top.
+    // Through the document, which also forgets the box's undo and starts the text at its top: the
+    // box's own setPlainText lays the text out a second time to show the cursor.
     box.document()->setPlainText(text);
-    box.verticalScrollBar()->setValue(0);
 }
 
 void ShowLines(QListWidget& list, const std::vector<std::string>& lines) {

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -363,6 +364,28 @@ private slots:
         QCOMPARE(E().prgHp->value(), 20);
         QCOMPARE(E().lblHpStatus->text(), QString("-30"));
         QCOMPARE(E().lblCombStatus->text(), QString("action is at -30"));
+    }
+
+    // Another combatant's notes start at their top, however far the last ones were scrolled, and
+    // are the box's whole text.
+    void anotherCombatantsNotesStartAtTheTop() {
+        AddCombatants(2);
+        for (int row : {1, 2}) {
+            std::string notes;
+            for (int line = 1; line <= 30; ++line) notes += "Line " + std::to_string(line) + " of " + std::to_string(row) + "\n";
+            B().combatant(row).Notes = notes;
+        }
+        W().Run(SelectCombatant, 0);
+        QScrollBar* scroll = E().txtNotes->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        E().txtNotes->setFocus();
+        QTest::keyClick(E().txtNotes, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(scroll->value() > scroll->maximum() / 2);
+        QTest::mouseClick(E().lisCombatants->viewport(), Qt::LeftButton, {},
+                          E().lisCombatants->visualItemRect(E().lisCombatants->item(1)).center());
+        QCOMPARE(SelectedRow(B()), 2);
+        QCOMPARE(E().txtNotes->toPlainText(), QString::fromStdString(B().combatant(2).Notes));
+        QCOMPARE(scroll->value(), 0);
     }
 
     // The highlight always marks the combatant in the editor, which Delete asks about: a click
