@@ -8,10 +8,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("VESK");
     vesk::QtSettingsStore settings;
     vesk::MainWindow window;
-    vesk::KeepTimelineChoice(window, settings);
+    window.UseSettings(settings);
     // The window's place and the last battle file come from the settings and go back at the end.
     vesk::RestoreWindowSettings(window, window.battle().State, settings);
-    window.UseSettings(settings);
     QObject::connect(&window, &vesk::MainWindow::shuttingDown,
                      [&]() { vesk::StoreWindowSettings(window, window.battle().State, settings); });
     window.show();

@@ -46,9 +46,10 @@ public:
     // The players' window once View > Player View has opened it, else nullptr.
     PlayerWindow* playerWindow() { return players_; }
 
-    // Where the window keeps what outlives the run: the players' window and what it shows, and
-    // whether it was open, in which case it opens again once this window is shown. Without one
-    // nothing is kept.
+    // Where the window keeps what outlives the run: whether it shows its timeline, the players'
+    // window and what it shows, and whether it was open, in which case it opens again once this
+    // window is shown. Without one nothing is kept. Before RestoreWindowSettings, which places
+    // the window by its size.
     void UseSettings(SettingsStore& store);
     // View > Player View: opens the players' window, or brings it to the front.
     void OpenPlayerView();

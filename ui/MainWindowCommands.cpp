@@ -92,7 +92,10 @@ void MainWindow::ConnectCommands() {
             [this](int position) { Run(SelectCombatant, position); });
     connect(timeline_, &TimelinePanel::combatantChosen, this,
             [this](int row) { Run(SelectCombatant, row - 1); });
-    connect(m.mnuViewTimeline, &QAction::triggered, this, &MainWindow::ShowTimeline);
+    connect(m.mnuViewTimeline, &QAction::triggered, this, [this](bool shown) {
+        ShowTimeline(shown);
+        if (settings_ != nullptr) WriteTimelineShown(*settings_, shown);
+    });
     // A keystroke is no command and shows nothing else; only Undo names the edit it made.
     connect(&e, &CombatantEditor::fieldWritten, this,
             [this] { menus_->ShowHistory(ComputeHistoryCommandStates(&history_)); });

@@ -1,5 +1,5 @@
-// The main window's side of the players' window: opening it, and keeping its place and what it
-// shows in the settings.
+// The main window's settings beyond its place (the timeline tick, what the players see) and its
+// side of the players' window: opening it, and keeping its screen and frame.
 #include "ui/MainWindow.h"
 
 #include "storage/Settings.h"
@@ -10,6 +10,7 @@ namespace vesk {
 
 void MainWindow::UseSettings(SettingsStore& store) {
     settings_ = &store;
+    ShowTimeline(ReadTimelineShown(store));
     battle_.Prefs.ShowEventsToPlayers = ReadShowEvents(store);
 }
 

@@ -1,10 +1,7 @@
 #include "ui/QtSettingsStore.h"
 
 #include "engine/Battle.h"
-#include "ui/MainMenus.h"
-#include "ui/MainWindow.h"
 
-#include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -64,12 +61,6 @@ void RestoreWindowSettings(QWidget& window, BattleState& state, const SettingsSt
     const WindowPlace place = PlaceMainWindow(settings, window.width(), window.height(), screens);
     window.move(place.left, place.top);
     state.LastFilename = settings.lastFilename;
-}
-
-void KeepTimelineChoice(MainWindow& window, SettingsStore& store) {
-    window.ShowTimeline(ReadTimelineShown(store));
-    QObject::connect(window.menus().mnuViewTimeline, &QAction::triggered, &window,
-                     [&store](bool shown) { WriteTimelineShown(store, shown); });
 }
 
 void StoreWindowSettings(const QWidget& window, const BattleState& state, SettingsStore& store) {

@@ -11,7 +11,6 @@ class QWidget;
 namespace vesk {
 
 struct BattleState;
-class MainWindow;
 
 // The settings store of the real program: QSettings of application "VESK" for the current user
 // (the registry on Windows, an INI file elsewhere). Sections are QSettings groups.
@@ -36,9 +35,6 @@ private:
 // Start-up: places the window where the settings say (centred where they say nothing usable)
 // and takes LastFilename from them.
 void RestoreWindowSettings(QWidget& window, BattleState& state, const SettingsStore& store);
-// Start-up: shows or hides the window's timeline as last chosen, and keeps every later choice of
-// View > Timeline. Before RestoreWindowSettings, which places the window by its size.
-void KeepTimelineChoice(MainWindow& window, SettingsStore& store);
 // Shutdown: stores the window's place and LastFilename.
 void StoreWindowSettings(const QWidget& window, const BattleState& state, SettingsStore& store);
 

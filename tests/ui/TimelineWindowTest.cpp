@@ -204,7 +204,7 @@ private slots:
         const QString ini = folder.filePath("VESK.ini");
         {
             QtSettingsStore store(ini);
-            KeepTimelineChoice(W(), store);
+            W().UseSettings(store);
             MidBattle();
             auto* panel = test::Find<TimelinePanel>(window_.get(), "fraTimeline");
             QVERIFY(panel->isVisible());
@@ -230,7 +230,7 @@ private slots:
         window_.reset();
         window_ = Open();
         QtSettingsStore store(ini);
-        KeepTimelineChoice(W(), store);
+        W().UseSettings(store);
         QVERIFY(!test::Find<TimelinePanel>(window_.get(), "fraTimeline")->isVisible());
         QVERIFY(!W().menus().mnuViewTimeline->isChecked());
         ClickViewTimeline(W());
