@@ -12,7 +12,7 @@ fi
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVESK_BUILD_FUZZ=ON -DVESK_BUILD_UI=OFF -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCH=OFF
-cmake --build build/fuzz -j "$(nproc)"
+cmake --build build/fuzz -j "${VESK_JOBS:-$(nproc)}"
 
 status=0
 for target in build/fuzz/fuzz/*Fuzz; do
