@@ -1,6 +1,7 @@
 // Saving and opening a full battle: 100 combatants with long notes and 100 events.
 #include "engine/Battle.h"
 #include "storage/BattleFile.h"
+#include "storage/DiskFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,9 +44,9 @@ Battle FullBattle() {
 void SaveFullBattle(benchmark::State& state) {
     const Battle battle = FullBattle();
     const std::string path = (std::filesystem::temp_directory_path() / "vesk-bench-battle.txt").string();
-    std::string stage;
+    vesk::WriteFailure failure;
     for (auto _ : state) {
-        if (!vesk::WriteWholeFile(path, vesk::BattleFileText(battle), stage))
+        if (!vesk::WriteWholeFile(path, vesk::BattleFileText(battle), failure))
             state.SkipWithError("the save failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -5,15 +5,10 @@
 #include "engine/Numbers.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
+#include "storage/DiskFile.h"
 #include "storage/HiddenMarks.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 namespace vesk {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -62,69 +57,16 @@ void PutCombatant(std::string& out, const Combatant& c) {
     out += kLineEnd;
 }
 
-// A sibling of target that no file holds yet, for the text being saved.
-fs::path TemporarySibling(const fs::path& target) {
-    std::error_code ignored;
-    for (int n = 1;; ++n) {
-        fs::path candidate = target;
-        candidate += ".saving~" + std::to_string(n);
-        if (!fs::exists(fs::symlink_status(candidate, ignored))) return candidate;
-    }
-}
-
-bool MarkedReadOnly(fs::perms perms) {
-    return (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
-           fs::perms::none;
+// "Error", the stage and the path; where the folder takes no temporary file, why the file itself
+// could not be saved either.
+std::string SaveErrorMessage(const std::string& path, const WriteFailure& failure) {
+    std::string message = "Error" + failure.stage + " " + path;
+    if (failure.problem == WriteFailure::Problem::NoTemporary)
+        message += ": no temporary file can be made beside it to save through (" + failure.system + ")";
+    return message;
 }
 
 }  // namespace
-
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& stage) {
-    stage = " opening file";
-    if (path.empty()) return false;
-    std::error_code error;
-    fs::path target = path;
-    // Replace the file a link points to, not the link.
-    if (fs::is_symlink(fs::symlink_status(target, error))) {
-        const fs::path resolved = fs::weakly_canonical(target, error);
-        if (!error) target = resolved;
-    }
-    const fs::file_status status = fs::status(target, error);
-    const bool exists = fs::exists(status);
-    // Only a regular file is replaced: opening a FIFO waits for a reader for ever, and a folder or
-    // a device holds no battle. The type is asked of the file system, which never blocks.
-    if (exists && !fs::is_regular_file(status)) return false;
-    if (exists) {
-        // The game master's read-only mark is respected even where the folder would allow a rename.
-        if (MarkedReadOnly(status.permissions())) return false;
-        std::ofstream probe(target, std::ios::binary | std::ios::app);
-        if (!probe) return false;
-    }
-
-    const fs::path written = TemporarySibling(target);
-    std::ofstream out(written, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    auto discard = [&] {
-        fs::remove(written, error);
-        return false;
-    };
-
-    stage = " writing to file";
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-        out.close();
-        return discard();
-    }
-
-    stage = " closing file";
-    out.close();
-    if (!out) return discard();
-    if (exists) fs::permissions(written, status.permissions(), error);
-    fs::rename(written, target, error);
-    if (error) return discard();
-    return true;
-}
 
 std::string BattleFileText(const Battle& battle) {
     std::string out;
@@ -151,9 +93,9 @@ std::string BattleFileText(const Battle& battle) {
 
 bool SaveBattle(Context& context, const std::string& path) {
     ShowFileCaption(context, "Saving into file '" + path + "'...");
-    std::string stage;
-    const bool written = WriteWholeFile(path, BattleFileText(context.battle), stage);
-    if (!written) context.screen.FileError("Error" + stage + " " + path, kTitle);
+    WriteFailure failure;
+    const bool written = WriteWholeFile(path, BattleFileText(context.battle), failure);
+    if (!written) context.screen.FileError(SaveErrorMessage(path, failure), kTitle);
     // Save, Save As and the autosave all come through here, so the marks always follow the battle.
     if (written) SaveHiddenMarks(context.battle, path);
     // Even after an autosave the caption names the battle's own file.

@@ -16,12 +16,6 @@ inline constexpr std::string_view kBattleFileHeader = "KorvaTools - VESK - v1.0"
 // inside a text written twice.
 std::string BattleFileText(const Battle& battle);
 
-// Writes text to path; a regular file is replaced only once the new contents are completely
-// written, so that a failure never damages the file that was there. Anything else by that name (a
-// folder, a FIFO, a device) is refused at once, without waiting on it. On failure returns false
-// with stage naming the step that failed (" opening file", " writing to file", " closing file").
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& stage);
-
 // Writes the battle to path through a temporary file in the same folder, so that a failed save
 // never damages the file that was there. Reports its own failures; shows the stage in the caption.
 // Returns whether the battle is in the file.

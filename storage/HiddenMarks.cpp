@@ -2,6 +2,7 @@
 
 #include "engine/Battle.h"
 #include "storage/BattleFile.h"
+#include "storage/DiskFile.h"
 
 #include <filesystem>
 #include <memory>
@@ -56,9 +57,10 @@ void ApplyHiddenMarks(Battle& battle, std::string_view text) {
 void SaveHiddenMarks(const Battle& battle, const std::string& battlePath) {
     const std::string path = HiddenMarksPath(battlePath);
     const std::string text = HiddenMarksText(battle);
-    std::string stage;
     if (!text.empty()) {
-        WriteWholeFile(path, text, stage);
+        // A link in the side file's place is replaced, never followed: it may lead to the battle file.
+        WriteFailure failure;
+        WriteWholeFile(path, text, failure, AtLink::ReplaceLink);
         return;
     }
     std::error_code error;
@@ -85,7 +87,8 @@ void LoadHiddenMarks(Battle& battle, const std::string& battlePath) {
     ApplyHiddenMarks(battle, SideFileText(battlePath));
 }
 
-void LoadAppendedHiddenMarks(Battle& battle, int firstRow, std::string_view fileBytes, const std::string& battlePath) {
+void LoadAppendedHiddenMarks(Battle& battle, int firstRow, std::string_view fileBytes,
+                             const std::string& battlePath) {
     // The file's combatants under the names the side file knows them by, in the order Append added them.
     const auto file = std::make_unique<Battle>();
     ReadBattle(fileBytes, *file);

@@ -3,6 +3,7 @@
 #include "storage/BattleFile.h"
 #include "support/Fixture.h"
 #include "support/TempFolder.h"
+#include "support/WithoutOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -125,15 +126,23 @@ TEST_F(SaveFailures, AReadOnlyFileIsNeitherReplacedNorChanged) {
     EXPECT_EQ(folder.EntryCount(), 1);
 }
 
-TEST_F(SaveFailures, AFileInAReadOnlyFolderKeepsItsContents) {
-    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+// The file itself could be written, but the save goes through a temporary file beside it, and the
+// folder takes none: the message says so.
+TEST_F(SaveFailures, AFileInAReadOnlyFolderKeepsItsContentsAndTheMessageSaysWhy) {
     const std::string path = folder.File("battle.txt");
     WriteBytes(path, "old contents");
     std::filesystem::permissions(folder.path(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    SaveBattle(f.context, path);
-    ExpectReported(path, " opening file");
+    test::WithoutOverridingPermissions([&] {
+        ASSERT_EQ(::access(path.c_str(), W_OK), 0) << "the file itself is writable";
+        SaveBattle(f.context, path);
+    });
+    EXPECT_EQ(f.screen.CallsOf("FileError"),
+              std::vector<std::string>{"FileError: Error opening file " + path +
+                                       ": no temporary file can be made beside it to save through "
+                                       "(Permission denied) [VESK]"});
     EXPECT_EQ(ReadBytes(path), "old contents");
+    EXPECT_EQ(folder.EntryCount(), 1);
 }
 
 TEST_F(SaveFailures, AFolderAsTargetFailsWhileOpening) {
@@ -160,6 +169,36 @@ TEST_F(SaveFailures, TheCaptionReturnsToTheOwnFileAfterAFailure) {
     f.battle.State.HasOwnFile = true;
     SaveBattle(f.context, folder.File("missing/x.txt"));
     EXPECT_EQ(f.battle.State.Caption, "VESK - own.txt");
+}
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// A name near the system's limit of 255 bytes is saved like any other: the temporary file's name
+// beside it must fit that limit too, also where the name is cut inside a character of several bytes.
+TEST(BattleFileWrite, ANameOfUpTo255BytesIsSaved) {
+    const std::vector<std::pair<const char*, std::string>> names = {
+        {"247 bytes", std::string(243, 'n') + ".txt"},
+        {"251 bytes", std::string(247, 'n') + ".txt"},
+        {"255 bytes", std::string(251, 'n') + ".txt"},
+        {"255 bytes of two-byte letters", "n" + Repeated("\xC3\xA9", 125) + ".txt"},
+    };
+    for (const auto& [what, name] : names) {
+        SCOPED_TRACE(what);
+        ASSERT_LE(name.size(), 255u);
+        Fixture f;
+        f.AddCombatant("Guard");
+        f.AddEvent(12, "Gate opens");
+        TempFolder folder;
+        const std::string path = folder.File(name);
+        EXPECT_TRUE(SaveBattle(f.context, path));
+        EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
+        EXPECT_EQ(ReadBytes(path), kGuardFile);
+        EXPECT_EQ(folder.EntryCount(), 1) << "no temporary file may be left behind";
+    }
 }
 
 TEST(BattleFileWrite, ALinkedFileIsReplacedAndTheLinkKept) {

@@ -80,6 +80,43 @@ TEST(HiddenMarks, ADamagedOrStrangeSideFileHidesNobody) {
     EXPECT_TRUE(std::filesystem::is_directory(path + ".players"));
 }
 
+// The side file is never followed when it is a link: whatever the link leads to (the battle file
+// itself, another file, a device, nothing) stays as it was, and the link gives way to the marks.
+TEST(HiddenMarks, ASideFileThatIsALinkIsReplacedAndWhatItLedToKept) {
+    struct LinkCase {
+        const char* what;
+        const char* target;  // relative to the folder, or absolute
+        bool regular;        // a file whose bytes must stay as they were
+    };
+    const LinkCase cases[] = {
+        {"the battle file", "b.txt", true},
+        {"another file", "letter.txt", true},
+        {"a device", "/dev/zero", false},
+        {"nothing", "gone.txt", false},
+    };
+    for (const LinkCase& link : cases) {
+        SCOPED_TRACE(link.what);
+        test::TempFolder folder;
+        const std::string path = folder.File("b.txt");
+        test::WriteBytes(folder.File("letter.txt"), "Dear Sir\r\n");
+        std::filesystem::create_symlink(link.target, path + ".players");
+        MarksFixture f;
+        f.battle.combatant(2).HiddenFromPlayers = true;
+        ASSERT_TRUE(SaveBattle(f.context, path));
+        EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
+
+        EXPECT_EQ(test::ReadBytes(path), BattleFileText(f.battle));
+        EXPECT_EQ(test::ReadBytes(folder.File("letter.txt")), "Dear Sir\r\n");
+        if (!link.regular) {
+            EXPECT_FALSE(std::filesystem::exists(folder.File("gone.txt")));
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path + ".players")));
+        MarksFixture opened;
+        LoadHiddenMarks(opened.battle, path);
+        EXPECT_EQ(opened.Hidden(), (std::vector<bool>{false, true, false}));
+    }
+}
+
 // The save of the Battle menu and the clock's autosave both come through SaveBattle.
 TEST(HiddenMarks, TheAutosaveWritesThemBesideItsCopy) {
     test::TempFolder folder;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+// Why a whole file could not be written.
+struct WriteFailure {
+    enum class Problem {
+        NoName,          // the path is empty
+        NoFolder,        // the folder cannot be opened (it does not exist, or is no folder)
+        Folder,          // a folder stands at the path
+        NotRegular,      // a FIFO, a device or a socket stands at the path
+        LinksGoRound,    // the links at the path never reach a file
+        MarkedReadOnly,  // the file is marked read-only
+        NotWritable,     // the file cannot be opened for writing
+        NoTemporary,     // no temporary file can be made beside the file (a read-only folder)
+        WriteFailed,     // writing or syncing the temporary file failed (a full disk)
+        CloseFailed,     // closing it failed
+        ReplaceFailed,   // it could not take the file's place
+    };
+    Problem problem = Problem::NoName;
+    // The step, as the battle file's messages name it: " opening file", " writing to file" or
+    // " closing file".
+    std::string stage;
+    // The file that was to be replaced (after the links its path leads through).
+    std::string file;
+    // What the system said, "" when it was not asked.
+    std::string system;
+};
+
+// The failure in words, naming the file: "/battles/fight.txt.players is a folder".
+std::string DescribeWriteFailure(const WriteFailure& failure);
+
+// What a write does with a symbolic link at the path: the battle file replaces the file the link
+// leads to and keeps the link; a side file replaces the link itself, so that a link can never make
+// it overwrite another file.
+enum class AtLink { ReplaceItsFile, ReplaceLink };
+
+// The file a write with AtLink::ReplaceItsFile replaces: path with the links of its last part
+// followed, also to a file that does not exist yet. path itself when it is no link.
+std::string FileBehindLinks(const std::string& path);
+
+// Writes text to path through a temporary file beside it, which then takes the file's place in one
+// step: a failure never damages the file that was there, and once this returns true the text has
+// reached the disk, so that a crash right after a save loses nothing. Only a regular file (and,
+// with AtLink::ReplaceLink, a link) is replaced: anything else by that name (a folder, a FIFO, a
+// device) and a file marked read-only are refused at once, without waiting on them.
+bool WriteWholeFile(const std::string& path, std::string_view text, WriteFailure& failure,
+                    AtLink atLink = AtLink::ReplaceItsFile);
+
+}  // namespace vesk
