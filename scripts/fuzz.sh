@@ -11,7 +11,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVESK_BUILD_FUZZ=ON -DVESK_BUILD_UI=OFF -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCH=OFF
+  -DVESK_BUILD_FUZZ=ON -DVESK_BUILD_UI=OFF -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCH=OFF -DVESK_CHECK_HEADERS=OFF
 cmake --build build/fuzz -j "${VESK_JOBS:-$(nproc)}"
 
 status=0
