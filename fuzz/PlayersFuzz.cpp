@@ -36,10 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vesk::ApplyHiddenMarks(battle, text);
     const std::vector<bool> read = Hidden(battle);
     vesk::ApplyHiddenMarks(battle, vesk::HiddenMarksText(battle));
-    // A name broken over lines cannot be kept; every other mark comes back as it was.
-    for (int row = 1; row <= battle.CombatantCount; ++row)
-        if (battle.combatant(row).Name.find_first_of("\r\n") == std::string::npos)
-            Require(battle.combatant(row).HiddenFromPlayers == read[static_cast<std::size_t>(row - 1)]);
+    // Every mark comes back as it was, whatever the names hold and however many share one.
+    Require(Hidden(battle) == read);
 
     // The players' window's settings, and screens of any size and place.
     vesk::test::MemoryStore store;

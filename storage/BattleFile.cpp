@@ -91,16 +91,20 @@ std::string BattleFileText(const Battle& battle) {
     return out;
 }
 
-bool SaveBattle(Context& context, const std::string& path) {
+SaveOutcome SaveBattle(Context& context, const std::string& path) {
     ShowFileCaption(context, "Saving into file '" + path + "'...");
+    SaveOutcome outcome;
     WriteFailure failure;
-    const bool written = WriteWholeFile(path, BattleFileText(context.battle), failure);
-    if (!written) context.screen.FileError(SaveErrorMessage(path, failure), kTitle);
+    outcome.battle = WriteWholeFile(path, BattleFileText(context.battle), failure);
+    if (!outcome.battle) context.screen.FileError(SaveErrorMessage(path, failure), kTitle);
     // Save, Save As and the autosave all come through here, so the marks always follow the battle.
-    if (written) SaveHiddenMarks(context.battle, path);
+    std::string reason;
+    if (outcome.battle) outcome.marks = SaveHiddenMarks(context.battle, path, reason);
+    if (outcome.battle && !outcome.marks)
+        context.screen.FileError("Hidden marks could not be saved: " + reason, kTitle);
     // Even after an autosave the caption names the battle's own file.
     context.battle.State.Caption = BattleCaption(context.battle);
-    return written;
+    return outcome;
 }
 
 std::string BattleCaption(const Battle& battle) {

@@ -16,10 +16,17 @@ inline constexpr std::string_view kBattleFileHeader = "KorvaTools - VESK - v1.0"
 // inside a text written twice.
 std::string BattleFileText(const Battle& battle);
 
+// What a save kept: the battle in its file, and the marks beside it.
+struct SaveOutcome {
+    bool battle = false;
+    bool marks = false;
+    explicit operator bool() const { return battle; }
+};
+
 // Writes the battle to path through a temporary file in the same folder, so that a failed save
-// never damages the file that was there. Reports its own failures; shows the stage in the caption.
-// Returns whether the battle is in the file.
-bool SaveBattle(Context& context, const std::string& path);
+// never damages the file that was there, and the hidden marks beside it. Reports its own failures;
+// shows the stage in the caption. True when the battle is in the file.
+SaveOutcome SaveBattle(Context& context, const std::string& path);
 
 // "VESK - " and the title of the battle's own file, or "VESK" while it has none.
 std::string BattleCaption(const Battle& battle);

@@ -68,6 +68,11 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// The game master's read-only mark on a file.
+bool MarkedReadOnly(const struct stat& status) {
+    return S_ISREG(status.st_mode) && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
 std::string DescribeWriteFailure(const WriteFailure& failure) {
@@ -96,6 +101,8 @@ std::string DescribeWriteFailure(const WriteFailure& failure) {
             return file + " could not be closed" + why;
         case Problem::ReplaceFailed:
             return file + " could not be replaced" + why;
+        case Problem::RemoveFailed:
+            return file + " could not be removed" + why;
     }
     return file;
 }
@@ -136,7 +143,7 @@ bool WriteWholeFile(const std::string& path, std::string_view text, WriteFailure
         return fail(Problem::NotRegular);
     } else if (regular) {
         // The game master's read-only mark is respected even where the folder would allow a rename.
-        if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return fail(Problem::MarkedReadOnly);
+        if (MarkedReadOnly(status)) return fail(Problem::MarkedReadOnly);
         const int probe =
             ::open(failure.file.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (probe < 0) return fail(Problem::NotWritable, errno);
@@ -176,6 +183,20 @@ bool WriteWholeFile(const std::string& path, std::string_view text, WriteFailure
     // The new name reaches the disk too; a folder that cannot be synced still holds the file.
     ::fsync(folder.get());
     return true;
+}
+
+bool RemoveFile(const std::string& path, WriteFailure& failure) {
+    failure = WriteFailure{};
+    failure.file = path;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && MarkedReadOnly(status)) {
+        failure.problem = Problem::MarkedReadOnly;
+        return false;
+    }
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    failure.problem = Problem::RemoveFailed;
+    failure.system = SystemText(errno);
+    return false;
 }
 
 }  // namespace vesk

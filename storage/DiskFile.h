@@ -19,6 +19,7 @@ struct WriteFailure {
         WriteFailed,     // writing or syncing the temporary file failed (a full disk)
         CloseFailed,     // closing it failed
         ReplaceFailed,   // it could not take the file's place
+        RemoveFailed,    // the file could not be removed
     };
     Problem problem = Problem::NoName;
     // The step, as the battle file's messages name it: " opening file", " writing to file" or
@@ -49,5 +50,9 @@ std::string FileBehindLinks(const std::string& path);
 // device) and a file marked read-only are refused at once, without waiting on them.
 bool WriteWholeFile(const std::string& path, std::string_view text, WriteFailure& failure,
                     AtLink atLink = AtLink::ReplaceItsFile);
+
+// Removes the file or the link at path: a link itself, never what it leads to. A file marked
+// read-only is refused, as WriteWholeFile refuses it.
+bool RemoveFile(const std::string& path, WriteFailure& failure);
 
 }  // namespace vesk

@@ -4,17 +4,99 @@
 #include "storage/BattleFile.h"
 #include "storage/DiskFile.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <system_error>
+#include <vector>
 
 namespace vesk {
 
 namespace {
 
 constexpr std::string_view kHeader = "VESK - hidden from players";
+// The marks by row start here. The lines above it name the hidden combatants as earlier versions
+// read them; they hide by name alone, so they never show one that is hidden.
+constexpr std::string_view kRowsLine = "[hidden rows]";
 constexpr std::string_view kLineEnd = "\r\n";
+
+// A name on one line: a backslash, CR and LF written as \\, \r and \n.
+std::string Escaped(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string Unescaped(std::string_view line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+        if (line[i] == '\\' && (next == '\\' || next == 'r' || next == 'n')) {
+            out += next == 'r' ? '\r' : next == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += line[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        // CR LF is one line end.
+        text.remove_prefix(end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1));
+    }
+    return lines;
+}
+
+// Which names the rows held when the marks were written, in their order: rows are trusted only for
+// the roster they were written for (FNV-1a over each name's length and bytes).
+std::string RosterLine(const Battle& battle) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    };
+    for (int row = 1; row <= battle.CombatantCount; ++row) {
+        const std::string& name = battle.combatant(row).Name;
+        for (std::size_t size = name.size(), i = 0; i < 8; ++i, size >>= 8)
+            add(static_cast<unsigned char>(size));
+        for (const char c : name) add(static_cast<unsigned char>(c));
+    }
+    char digits[17] = {};
+    std::to_chars(digits, digits + 16, hash, 16);
+    return "roster " + std::to_string(battle.CombatantCount) + " " + digits;
+}
+
+// Whether the file at path (a link followed) begins with the side file's first line: only such a file is
+// the marks', to be removed when nobody is hidden. Anything but a regular file is not read at all.
+bool BeginsAsSideFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::status(path, error))) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string start(kHeader.size() + 1, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    return start.starts_with(kHeader) &&
+           (start.size() == kHeader.size() || start.back() == '\r' || start.back() == '\n');
+}
 
 }  // namespace
 
@@ -23,49 +105,68 @@ std::string HiddenMarksPath(const std::string& battlePath) {
 }
 
 std::string HiddenMarksText(const Battle& battle) {
-    std::string text;
+    std::string names;
+    std::string rows;
+    std::set<std::string_view> named;
     for (int row = 1; row <= battle.CombatantCount; ++row) {
         const Combatant& c = battle.combatant(row);
-        // A name broken over lines could not be read back as one.
-        if (!c.HiddenFromPlayers || c.Name.find_first_of("\r\n") != std::string::npos) continue;
-        if (text.empty()) text = std::string(kHeader) + std::string(kLineEnd);
-        text += c.Name + std::string(kLineEnd);
+        if (!c.HiddenFromPlayers) continue;
+        rows += std::to_string(row) + " " + Escaped(c.Name) + std::string(kLineEnd);
+        // What an earlier version can read: each name on a line of its own.
+        const bool oneLine = c.Name.find_first_of("\r\n") == std::string::npos;
+        if (oneLine && !c.Name.empty() && c.Name != kRowsLine && named.insert(c.Name).second)
+            names += c.Name + std::string(kLineEnd);
     }
-    return text;
+    if (rows.empty()) return {};
+    return std::string(kHeader) + std::string(kLineEnd) + names + std::string(kRowsLine) +
+           std::string(kLineEnd) + RosterLine(battle) + std::string(kLineEnd) + rows;
 }
 
 void ApplyHiddenMarks(Battle& battle, std::string_view text) {
-    std::set<std::string, std::less<>> names;
-    bool header = true;
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (header) {
-            if (line != kHeader) return ApplyHiddenMarks(battle, {});
-            header = false;
-        } else if (!line.empty()) {
-            names.emplace(line);
-        }
+    for (int row = 1; row <= battle.CombatantCount; ++row) battle.combatant(row).HiddenFromPlayers = false;
+    const std::vector<std::string_view> lines = Lines(text);
+    if (lines.empty() || lines.front() != kHeader) return;
+    auto hideByName = [&battle](std::string_view name) {
+        for (int row = 1; row <= battle.CombatantCount; ++row)
+            if (battle.combatant(row).Name == name) battle.combatant(row).HiddenFromPlayers = true;
+    };
+    const auto section = std::find(lines.begin() + 1, lines.end(), kRowsLine);
+    if (section == lines.end()) {
+        // Written by an earlier version: a name per line.
+        for (auto line = lines.begin() + 1; line != lines.end(); ++line)
+            if (!line->empty()) hideByName(*line);
+        return;
     }
-    for (int row = 1; row <= battle.CombatantCount; ++row) {
-        Combatant& c = battle.combatant(row);
-        c.HiddenFromPlayers = names.count(c.Name) > 0;
+    const bool sameRoster = section + 1 != lines.end() && section[1] == RosterLine(battle);
+    for (auto line = section + 1; line != lines.end() && !line->starts_with("["); ++line) {
+        int row = 0;
+        const auto [end, error] = std::from_chars(line->data(), line->data() + line->size(), row);
+        if (error != std::errc() || end == line->data() + line->size() || *end != ' ') continue;
+        const std::string name = Unescaped(line->substr(static_cast<std::size_t>(end - line->data()) + 1));
+        // Rows of another roster (the battle file was changed by hand) are no guide: everybody of the
+        // name stays hidden.
+        if (sameRoster && row >= 1 && row <= battle.CombatantCount && battle.combatant(row).Name == name)
+            battle.combatant(row).HiddenFromPlayers = true;
+        else
+            hideByName(name);
     }
 }
 
-void SaveHiddenMarks(const Battle& battle, const std::string& battlePath) {
-    const std::string path = HiddenMarksPath(battlePath);
+bool SaveHiddenMarks(const Battle& battle, const std::string& battlePath, std::string& reason) {
+    // Beside the file the battle went into, also when it was saved through a link to it.
+    const std::string path = HiddenMarksPath(FileBehindLinks(battlePath));
     const std::string text = HiddenMarksText(battle);
+    WriteFailure failure;
+    bool kept = true;
     if (!text.empty()) {
         // A link in the side file's place is replaced, never followed: it may lead to the battle file.
-        WriteFailure failure;
-        WriteWholeFile(path, text, failure, AtLink::ReplaceLink);
-        return;
+        kept = WriteWholeFile(path, text, failure, AtLink::ReplaceLink);
+    } else if (BeginsAsSideFile(path)) {
+        // Whatever else stands there is somebody else's, and hides nobody.
+        kept = RemoveFile(path, failure);
     }
-    std::error_code error;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
-        std::filesystem::remove(path, error);
+    if (!kept) reason = DescribeWriteFailure(failure);
+    return kept;
 }
 
 namespace {
@@ -75,7 +176,7 @@ std::string SideFileText(const std::string& battlePath) {
     std::string stage;
     // A side file larger than any list of 100 names is not ours.
     std::error_code error;
-    const std::string path = HiddenMarksPath(battlePath);
+    const std::string path = HiddenMarksPath(FileBehindLinks(battlePath));
     const auto size = std::filesystem::file_size(path, error);
     if (error || size > 1'000'000 || !ReadWholeFile(path, bytes, stage)) bytes.clear();
     return bytes;

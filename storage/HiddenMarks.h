@@ -13,22 +13,29 @@ struct Battle;
 // "<battle file>.players".
 std::string HiddenMarksPath(const std::string& battlePath);
 
-// A first line naming the kind of file, then the name of every hidden combatant, one per line.
-// Empty when nobody is hidden.
+// A first line naming the kind of file, then the name of every hidden combatant that fits on one line
+// (as earlier versions read the file), then the hidden rows with their names and the roster they
+// belong to. Empty when nobody is hidden.
 std::string HiddenMarksText(const Battle& battle);
 
-// Hides every combatant whose name the text lists; clears the marks of the others. Text that is
-// not such a file, or names no combatant holds, hide nobody.
+// Hides the combatants the text marks and clears the marks of the others. The rows are taken as
+// marked while the battle holds the roster they were written for; otherwise (the battle file was
+// changed by hand), and for a file of an earlier version, everybody of a hidden name is hidden. Text
+// that is not such a file hides nobody.
 void ApplyHiddenMarks(Battle& battle, std::string_view text);
 
-// Beside a battle just written to battlePath: writes the marks, or removes the side file when
-// nobody is hidden. Failures are not reported: the battle itself is safe in its file.
-void SaveHiddenMarks(const Battle& battle, const std::string& battlePath);
-// Beside a battle just read from battlePath: takes the marks, or clears them when there are none.
+// Beside a battle just written to battlePath (beside the file behind it, when it is a link): writes
+// the marks, or removes the side file when nobody is hidden (only a file that begins as a side file
+// does). Returns false with reason, naming the file, when the marks could not be kept; the battle is
+// safe in its file either way.
+bool SaveHiddenMarks(const Battle& battle, const std::string& battlePath, std::string& reason);
+// Beside a battle just read from battlePath (or the file behind it): takes the marks, or clears them when
+// there are none.
 void LoadHiddenMarks(Battle& battle, const std::string& battlePath);
 // Beside a battle file whose combatants were just appended from fileBytes as rows firstRow and on:
 // marks those rows as that file's side file marks its combatants (Append may have renamed them).
 // The rows before firstRow keep their marks.
-void LoadAppendedHiddenMarks(Battle& battle, int firstRow, std::string_view fileBytes, const std::string& battlePath);
+void LoadAppendedHiddenMarks(Battle& battle, int firstRow, std::string_view fileBytes,
+                             const std::string& battlePath);
 
 }  // namespace vesk

@@ -1,7 +1,9 @@
 #include "storage/HiddenMarks.h"
 
+#include "actions/FileCommands.h"
 #include "engine/Clock.h"
 #include "storage/BattleFile.h"
+#include "support/Fifo.h"
 #include "support/Fixture.h"
 #include "support/TempFolder.h"
 
@@ -9,6 +11,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
 
 namespace vesk {
 namespace {
@@ -36,7 +42,8 @@ TEST(HiddenMarks, GoThroughSaveAndOpenBesideTheBattleFileWhichStaysAsItWas) {
     f.battle.combatant(2).HiddenFromPlayers = true;
     EXPECT_EQ(BattleFileText(f.battle), plainText) << "the battle file does not hold the marks";
 
-    SaveHiddenMarks(f.battle, path);
+    std::string reason;
+    EXPECT_TRUE(SaveHiddenMarks(f.battle, path, reason));
     EXPECT_TRUE(std::filesystem::exists(path + ".players"));
     MarksFixture opened;
     LoadHiddenMarks(opened.battle, path);
@@ -44,7 +51,7 @@ TEST(HiddenMarks, GoThroughSaveAndOpenBesideTheBattleFileWhichStaysAsItWas) {
 
     // Nobody hidden: the side file goes, and an open clears any marks left over.
     f.battle.combatant(2).HiddenFromPlayers = false;
-    SaveHiddenMarks(f.battle, path);
+    EXPECT_TRUE(SaveHiddenMarks(f.battle, path, reason));
     EXPECT_FALSE(std::filesystem::exists(path + ".players"));
     LoadHiddenMarks(opened.battle, path);
     EXPECT_EQ(opened.Hidden(), (std::vector<bool>{false, false, false}));
@@ -76,7 +83,10 @@ TEST(HiddenMarks, ADamagedOrStrangeSideFileHidesNobody) {
     g.battle.combatant(3).HiddenFromPlayers = true;
     LoadHiddenMarks(g.battle, path);
     EXPECT_EQ(g.Hidden(), (std::vector<bool>{false, false, false}));
-    SaveHiddenMarks(g.battle, path);  // cannot replace the folder, and says nothing
+    g.battle.combatant(3).HiddenFromPlayers = true;
+    std::string reason;
+    EXPECT_FALSE(SaveHiddenMarks(g.battle, path, reason));
+    EXPECT_EQ(reason, path + ".players is a folder");
     EXPECT_TRUE(std::filesystem::is_directory(path + ".players"));
 }
 
@@ -117,6 +127,228 @@ TEST(HiddenMarks, ASideFileThatIsALinkIsReplacedAndWhatItLedToKept) {
     }
 }
 
+// Who is hidden after Save As and Open, whatever the names hold: line breaks, backslashes, the
+// side file's own lines, and two combatants of one name, of whom only one is hidden.
+TEST(HiddenMarks, EveryMarkComesBackAfterSaveAsAndOpen) {
+    struct RosterCase {
+        const char* what;
+        std::vector<std::string> names;
+        std::vector<bool> hidden;
+    };
+    const RosterCase cases[] = {
+        {"a name with a line break", {"Secret\nBoss", "Secret", "Boss"}, {true, false, false}},
+        {"a name with CR LF", {"Guard", "Secret\r\nBoss"}, {false, true}},
+        {"backslashes that look like line breaks", {"C:\\n\\r\\\\", "C:\n\r\\"}, {true, false}},
+        {"two of one name, the second hidden", {"Orc", "Orc", "Guard"}, {false, true, false}},
+        {"two of one name, the first hidden", {"Orc", "Guard", "Orc"}, {true, false, false}},
+        {"names like the side file's lines",
+         {"VESK - hidden from players", "[hidden rows]", "2 Orc", "Orc"},
+         {false, true, true, false}},
+        {"an empty name", {"", "Guard"}, {true, false}},
+    };
+    for (const RosterCase& roster : cases) {
+        SCOPED_TRACE(roster.what);
+        test::TempFolder folder;
+        const std::string path = folder.File("fight.txt");
+        Fixture f;
+        for (std::size_t i = 0; i < roster.names.size(); ++i) {
+            const int row = f.AddCombatant(roster.names[i]);
+            f.battle.combatant(row).HiddenFromPlayers = roster.hidden[i];
+        }
+        f.screen.saveFileAnswers = {path};
+        ASSERT_TRUE(SaveBattleAs(f.context));
+
+        Fixture opened;
+        opened.screen.openFileAnswers = {path};
+        OpenBattle(opened.context);
+        ASSERT_EQ(opened.battle.CombatantCount, static_cast<int>(roster.names.size()));
+        std::vector<bool> hidden;
+        for (int row = 1; row <= opened.battle.CombatantCount; ++row) {
+            EXPECT_EQ(opened.battle.combatant(row).Name, roster.names[static_cast<std::size_t>(row - 1)]);
+            hidden.push_back(opened.battle.combatant(row).HiddenFromPlayers);
+        }
+        EXPECT_EQ(hidden, roster.hidden);
+    }
+}
+
+// An earlier version reads the side file a name per line; it still hides everybody hidden whose
+// name is one line, and the marks it writes are read as it meant them.
+TEST(HiddenMarks, TheSideFileStaysReadableByEarlierVersions) {
+    MarksFixture f;
+    f.AddCombatant("Orc");
+    f.battle.combatant(4).HiddenFromPlayers = true;
+    f.battle.combatant(2).HiddenFromPlayers = true;
+    const std::string text = HiddenMarksText(f.battle);
+    // How an earlier version read it: every line after the first names a hidden combatant.
+    std::set<std::string> names;
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "VESK - hidden from players\r");
+    while (std::getline(lines, line)) names.insert(line.substr(0, line.find('\r')));
+    EXPECT_TRUE(names.count("Assassin") && names.count("Orc")) << text;
+
+    MarksFixture g;
+    ApplyHiddenMarks(g.battle, "VESK - hidden from players\r\nOrc\r\nGr\xC3\xBBk\r\n");
+    EXPECT_EQ(g.Hidden(), (std::vector<bool>{true, false, true}));
+}
+
+// The rows a side file names are the rows of the battle it was written with. Should the battle file
+// be changed by hand later (a row deleted above the hidden one), nobody of a hidden name is shown.
+TEST(HiddenMarks, ABattleFileChangedByHandHidesEverybodyOfAHiddenName) {
+    test::TempFolder folder;
+    const std::string path = folder.File("fight.txt");
+    Fixture f;
+    f.AddCombatant("Guard");
+    f.AddCombatant("Orc");
+    f.AddCombatant("Orc");
+    f.battle.combatant(3).HiddenFromPlayers = true;
+    ASSERT_TRUE(SaveBattle(f.context, path));
+    Fixture edited;
+    edited.AddCombatant("Orc");
+    edited.AddCombatant("Orc");
+    LoadHiddenMarks(edited.battle, path);
+    EXPECT_TRUE(edited.battle.combatant(1).HiddenFromPlayers);
+    EXPECT_TRUE(edited.battle.combatant(2).HiddenFromPlayers);
+}
+
+// Saving through a link to the battle file writes the marks beside the file the battle went into,
+// where an Open of that file, or of the link, finds them.
+TEST(HiddenMarks, ThroughALinkTheMarksGoBesideTheFileTheBattleIsWrittenInto) {
+    test::TempFolder folder;
+    const std::string session = folder.File("session3.txt");
+    const std::string current = folder.File("current.txt");
+    test::WriteBytes(session, "");
+    std::filesystem::create_symlink("session3.txt", current);
+    MarksFixture f;
+    f.battle.combatant(2).HiddenFromPlayers = true;
+    ASSERT_TRUE(SaveBattle(f.context, current));
+    EXPECT_EQ(test::ReadBytes(session), BattleFileText(f.battle));
+    EXPECT_TRUE(std::filesystem::exists(session + ".players"));
+    EXPECT_FALSE(std::filesystem::exists(current + ".players"));
+    for (const std::string& opened : {session, current}) {
+        MarksFixture g;
+        LoadHiddenMarks(g.battle, opened);
+        EXPECT_EQ(g.Hidden(), (std::vector<bool>{false, true, false})) << opened;
+    }
+}
+
+// Marks that cannot be written are reported, naming the file and why; the battle is in its file
+// all the same, and whatever stood in the side file's place stays as it was.
+TEST(HiddenMarks, ASideFileThatCannotBeWrittenIsReported) {
+    enum class Place { Fifo, Folder, ReadOnly };
+    struct FaultCase {
+        const char* what;
+        Place place;
+        const char* reason;
+    };
+    const FaultCase cases[] = {
+        {"a FIFO", Place::Fifo, " is not a regular file"},
+        {"a folder", Place::Folder, " is a folder"},
+        {"an old read-only side file", Place::ReadOnly, " is marked read-only"},
+    };
+    const std::string stale = "VESK - hidden from players\r\nOrc\r\n";
+    for (const FaultCase& fault : cases) {
+        SCOPED_TRACE(fault.what);
+        test::TempFolder folder;
+        const std::string path = folder.File("fight.txt");
+        const std::string side = path + ".players";
+        std::optional<test::Fifo> fifo;
+        switch (fault.place) {
+            case Place::Fifo:
+                fifo.emplace(side);
+                ASSERT_TRUE(fifo->Made());
+                break;
+            case Place::Folder:
+                std::filesystem::create_directory(side);
+                break;
+            case Place::ReadOnly:
+                test::WriteBytes(side, stale);
+                std::filesystem::permissions(side, std::filesystem::perms::owner_read);
+                break;
+        }
+        MarksFixture f;
+        f.battle.combatant(2).HiddenFromPlayers = true;
+        SaveOutcome saved;
+        EXPECT_TRUE(test::FinishesUnaided(side, [&] { saved = SaveBattle(f.context, path); }));
+        EXPECT_TRUE(saved.battle);
+        EXPECT_FALSE(saved.marks);
+        EXPECT_EQ(test::ReadBytes(path), BattleFileText(f.battle));
+        EXPECT_EQ(f.screen.CallsOf("FileError"),
+                  std::vector<std::string>{"FileError: Hidden marks could not be saved: " + side + fault.reason +
+                                           " [VESK]"});
+        switch (fault.place) {
+            case Place::Fifo:
+                EXPECT_TRUE(fifo->StillAFifo());
+                break;
+            case Place::Folder:
+                EXPECT_TRUE(std::filesystem::is_directory(side));
+                break;
+            case Place::ReadOnly:
+                EXPECT_EQ(test::ReadBytes(side), stale);
+                break;
+        }
+    }
+}
+
+// With nobody hidden, only a side file is removed: a file of the same name that does not begin with
+// the side file's first line is somebody else's.
+TEST(HiddenMarks, WithNobodyHiddenOnlyASideFileIsRemoved) {
+    const std::string marks = "VESK - hidden from players\r\nOrc\r\n";
+    enum class Left { Gone, Kept, KeptAndReported };
+    struct PlaceCase {
+        const char* what;
+        std::function<void(const std::string& side, test::TempFolder&)> make;
+        Left left;
+        bool elsewhere = false;  // a file elsewhere that must stay as it was
+    };
+    const PlaceCase cases[] = {
+        {"a side file", [&](const std::string& side, test::TempFolder&) { test::WriteBytes(side, marks); },
+         Left::Gone},
+        {"another file", [](const std::string& side, test::TempFolder&) { test::WriteBytes(side, "My players\r\n"); },
+         Left::Kept},
+        {"a file that begins like one",
+         [](const std::string& side, test::TempFolder&) { test::WriteBytes(side, "VESK - hidden from players list"); },
+         Left::Kept},
+        {"a link to a side file elsewhere",
+         [&](const std::string& side, test::TempFolder& folder) {
+             test::WriteBytes(folder.File("elsewhere.players"), marks);
+             std::filesystem::create_symlink("elsewhere.players", side);
+         },
+         Left::Gone, true},
+        {"a read-only side file",
+         [&](const std::string& side, test::TempFolder&) {
+             test::WriteBytes(side, marks);
+             std::filesystem::permissions(side, std::filesystem::perms::owner_read);
+         },
+         Left::KeptAndReported},
+    };
+    for (const PlaceCase& place : cases) {
+        SCOPED_TRACE(place.what);
+        test::TempFolder folder;
+        const std::string path = folder.File("fight.txt");
+        const std::string side = path + ".players";
+        place.make(side, folder);
+        const std::string before = test::ReadBytes(side);
+        MarksFixture f;
+        ASSERT_TRUE(SaveBattle(f.context, path));
+        const bool present = std::filesystem::exists(std::filesystem::symlink_status(side));
+        EXPECT_EQ(present, place.left != Left::Gone);
+        if (present) {
+            EXPECT_EQ(test::ReadBytes(side), before);
+        }
+        if (place.elsewhere) {
+            EXPECT_EQ(test::ReadBytes(folder.File("elsewhere.players")), marks);
+        }
+        const std::vector<std::string> reported =
+            place.left == Left::KeptAndReported
+                ? std::vector<std::string>{"FileError: Hidden marks could not be saved: " + side +
+                                           " is marked read-only [VESK]"}
+                : std::vector<std::string>{};
+        EXPECT_EQ(f.screen.CallsOf("FileError"), reported);
+    }
+}
+
 // The save of the Battle menu and the clock's autosave both come through SaveBattle.
 TEST(HiddenMarks, TheAutosaveWritesThemBesideItsCopy) {
     test::TempFolder folder;
@@ -142,7 +374,8 @@ TEST(HiddenMarks, AppendMarksTheAppendedRowsAsTheirFilesSideFileSays) {
     file.battle.combatant(1).HiddenFromPlayers = true;
     file.battle.combatant(3).HiddenFromPlayers = true;
     const std::string bytes = BattleFileText(file.battle);
-    SaveHiddenMarks(file.battle, path);
+    std::string reason;
+    ASSERT_TRUE(SaveHiddenMarks(file.battle, path, reason));
 
     MarksFixture f;
     f.battle.combatant(2).HiddenFromPlayers = true;

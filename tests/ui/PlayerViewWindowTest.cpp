@@ -2,6 +2,7 @@
 // on the combatant list, the settings and the battle file's side file.
 #include "engine/Battle.h"
 #include "storage/BattleFile.h"
+#include "storage/HiddenMarks.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
@@ -336,7 +337,8 @@ private slots:
         test::AnswerFileDialog(path, problems);
         QVERIFY(ClickMenuEntry(*W().menuBar(), *M().battle, *M().mnuSaveAs));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
-        QCOMPARE(test::Contents(path + ".players"), QByteArray("VESK - hidden from players\r\nOrc\r\n"));
+        QCOMPARE(test::Contents(path + ".players"), QByteArray::fromStdString(HiddenMarksText(B())));
+        QVERIFY(test::Contents(path + ".players").startsWith("VESK - hidden from players\r\nOrc\r\n"));
         QVERIFY(!test::Contents(path).contains("hidden"));
 
         NewWindow();
