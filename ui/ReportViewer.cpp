@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vesk {
@@ -69,6 +70,8 @@ void ReportViewer::showEvent(QShowEvent* event) {
     clearMark_ = false;
     close_->setFocus();
     QDialog::showEvent(event);
+    // At the newest lines, now that the view has its size.
+    view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->maximum());
 }
 
 }  // namespace vesk

@@ -83,7 +83,8 @@ RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent) {
 void RichTextView::SetRtf(const std::string& rtf) {
     rtf_ = rtf;
     FillDocument(*document(), rtf);
-    moveCursor(QTextCursor::Start);  // leaves nothing selected
+    // Opens at the newest lines, with nothing selected.
+    moveCursor(QTextCursor::End);
 }
 
 void RichTextView::SetRightMargin(int twips) {

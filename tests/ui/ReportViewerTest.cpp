@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -122,6 +122,26 @@ private slots:
         ShowLog(f.context);
         QVERIFY(checked);
         QCOMPARE(f.battle.State.LogText.Text(), log);
+    }
+
+    // The newest lines are the ones the game master opens the log for.
+    void logOpensAtItsEnd() {
+        ViewerFixture f;
+        for (int phase = 1; phase <= 300; ++phase) {
+            f.battle.State.Phase = phase;
+            AppendLog(f.context, "Fred swings at the orc captain and misses by a hair.");
+        }
+        bool checked = false;
+        CheckModal(
+            [&](QWidget* modal) {
+                QScrollBar* scroll = Find<RichTextView>(modal, "rtbDamageReport")->verticalScrollBar();
+                QVERIFY(scroll->maximum() > 0);
+                QCOMPARE(scroll->value(), scroll->maximum());
+                checked = true;
+            },
+            [](QWidget* modal) { Find<QPushButton>(modal, "cmdOK")->click(); });
+        ShowLog(f.context);
+        QVERIFY(checked);
     }
 
     void enterAndEscCloseWithoutClearing_data() {
