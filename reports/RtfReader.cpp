@@ -15,6 +15,9 @@ constexpr std::size_t kMaxDepth = 256;
 // Longest control word RTF allows, and the longest parameter we read.
 constexpr std::size_t kMaxWordLength = 32;
 constexpr std::size_t kMaxParameterDigits = 10;
+// How often a long reading tells how far it has got: often enough for a smooth progress bar,
+// seldom enough to cost nothing.
+constexpr std::size_t kProgressBytes = 64 * 1024;
 
 struct State {
     bool bold = false;
@@ -134,8 +137,13 @@ class Reader {
 public:
     explicit Reader(std::string_view rtf) : rtf_(rtf) {}
 
-    std::vector<RtfParagraph> Read() {
+    std::optional<std::vector<RtfParagraph>> Read(const RtfProgress& progress) {
+        std::size_t nextReport = kProgressBytes;
         while (pos_ < rtf_.size()) {
+            if (pos_ >= nextReport && progress) {
+                if (!progress(pos_, rtf_.size())) return std::nullopt;
+                nextReport = pos_ + kProgressBytes;
+            }
             const char c = rtf_[pos_++];
             switch (c) {
                 case '{':
@@ -402,7 +410,11 @@ std::string RtfParagraph::Text() const {
 }
 
 std::vector<RtfParagraph> ReadRtf(std::string_view rtf) {
-    return Reader(rtf).Read();
+    return *Reader(rtf).Read({});
+}
+
+std::optional<std::vector<RtfParagraph>> ReadRtf(std::string_view rtf, const RtfProgress& progress) {
+    return Reader(rtf).Read(progress);
 }
 
 std::string ReplaceFontSize(std::string_view rtf, int from, int to) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +35,12 @@ struct RtfParagraph {
 // words are skipped. Never fails: unbalanced braces and a document cut short give what was read.
 // Every "\par" ends a paragraph; text after the last one forms a paragraph of its own.
 std::vector<RtfParagraph> ReadRtf(std::string_view rtf);
+
+// Told now and then how many bytes of the document have been read; false stops the reading.
+using RtfProgress = std::function<bool(std::size_t read, std::size_t total)>;
+// The same, for documents long enough to show how far the reading has got: nothing when
+// `progress` stopped it.
+std::optional<std::vector<RtfParagraph>> ReadRtf(std::string_view rtf, const RtfProgress& progress);
 
 // The RTF text with every \fs control word of size `from` changed to size `to`. Escaped
 // backslashes and other sizes (\fs170) are left alone, so names that look like RTF stay as typed.

@@ -2,11 +2,11 @@
 
 #include "ui/DialogSupport.h"
 #include "ui/Printing.h"
+#include "ui/Progress.h"
 #include "ui/RichTextView.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vesk {
@@ -61,8 +61,18 @@ bool ReportViewer::Run(const QString& caption, const std::string& rtf, bool offe
     setWindowTitle(caption);
     clearLog_->setVisible(offerClearLog);
     clearLog_->setEnabled(offerClearLog);
-    view_->SetRtf(rtf);
+    clearMark_ = false;
+    {
+        // Read before the viewer shows, so that Cancel leaves it closed.
+        Progress progress(parentWidget(), QStringLiteral("Reading the %1...").arg(caption.toLower()));
+        if (!view_->SetRtf(rtf, [&progress](std::size_t read, std::size_t total) {
+                return progress.Reached(static_cast<long long>(read), static_cast<long long>(total));
+            }))
+            return false;
+    }
     ExecDialog(*this);
+    // The viewer lives as long as the program; the document it showed need not.
+    view_->Clear();
     return clearMark_;
 }
 
@@ -70,8 +80,6 @@ void ReportViewer::showEvent(QShowEvent* event) {
     clearMark_ = false;
     close_->setFocus();
     QDialog::showEvent(event);
-    // At the newest lines, now that the view has its size.
-    view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->maximum());
 }
 
 }  // namespace vesk

@@ -9,6 +9,7 @@
 #include "ui/DialogSupport.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
+#include "ui/RichTextView.h"
 #include "ui/support/DialogAnswers.h"
 
 #include <QAction>
@@ -24,10 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
+#include <QTextLayout>
 #include <QTreeView>
 
 #include <array>
@@ -153,7 +151,7 @@ private:
             "frmDamageReport",
             [&](QDialog& dialog) {
                 if (caption != nullptr) *caption = dialog.windowTitle();
-                shown = Find<QTextEdit>(&dialog, "rtbDamageReport")->toPlainText();
+                shown = Find<RichTextView>(&dialog, "rtbDamageReport")->PlainText();
                 if (inside) inside(dialog);
                 Find<QPushButton>(&dialog, "cmdOK")->click();
             },
@@ -493,11 +491,9 @@ private slots:
         double shownPoints = 0;
         const QString shownLog = ShowViewer(*M().mnuLog, &caption, [&](QDialog& viewer) {
             // The phase number of the first entry is bold, its text 8.5 points.
-            QTextCursor cursor(Find<QTextEdit>(&viewer, "rtbDamageReport")->document()->findBlockByNumber(1));
-            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-            phaseBold = cursor.charFormat().fontWeight() == QFont::Bold;
-            cursor.movePosition(QTextCursor::EndOfBlock);
-            shownPoints = cursor.charFormat().fontPointSize();
+            const QTextLayout& entry = Find<RichTextView>(&viewer, "rtbDamageReport")->Layout(1);
+            phaseBold = entry.formats().front().format.font().bold();
+            shownPoints = entry.formats().back().format.font().pointSizeF();
             AnswerPrintDialogWithPdf(Path("log.pdf"), problems_);
             Find<QPushButton>(&viewer, "cmdPrint")->click();
         });

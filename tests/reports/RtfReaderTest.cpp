@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -221,6 +222,31 @@ TEST(RtfReader, ADocumentFromAnotherWordProcessorShowsItsText) {
     for (const RtfParagraph& p : paragraphs)
         if (p.leftIndentTwips == 1440 && p.Text().rfind("Indented line", 0) == 0) indentFound = true;
     EXPECT_TRUE(indentFound);
+}
+
+// A long reading tells how far it has got, and stops at once when told to.
+TEST(RtfReader, ALongReadingTellsHowFarItHasGotAndCanBeStopped) {
+    std::string log;
+    for (int k = 0; k < 20000; ++k)
+        log += "\\b " + std::to_string(k) + "\\plain\\f2\\fs17 : Fred waits.\\par ";
+    const std::string document = RtfDocument(log);
+
+    std::vector<std::size_t> told;
+    const auto whole = ReadRtf(document, [&](std::size_t read, std::size_t total) {
+        EXPECT_EQ(total, document.size());
+        told.push_back(read);
+        return true;
+    });
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(*whole, ReadRtf(document));
+    // About every 64 KiB, always further on and never at the end, which needs no telling.
+    EXPECT_GE(told.size(), document.size() / (64 * 1024) - 1);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LT(told.back(), document.size());
+
+    int calls = 0;
+    EXPECT_FALSE(ReadRtf(document, [&](std::size_t, std::size_t) { return ++calls < 2; }).has_value());
+    EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

@@ -4,17 +4,22 @@
 #include "reports/RtfDocument.h"
 #include "support/Fixture.h"
 #include "ui/Printing.h"
+#include "ui/Progress.h"
 #include "ui/ReportViewer.h"
 #include "ui/RichTextView.h"
 #include "ui/support/DialogAnswers.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -22,10 +27,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
 #include <QTextLayout>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -51,21 +55,77 @@ struct ViewerFixture {
     CommandContext context{{battle, screen, dice, {}}, screen};
 };
 
-// The runs of one block: text, bold, point size.
+// The runs of one paragraph as the view draws them: text, bold, point size.
 struct Fragment {
     QString text;
     bool bold;
     double points;
 };
-std::vector<Fragment> Fragments(const QTextBlock& block) {
+std::vector<Fragment> Fragments(RichTextView& view, int paragraph) {
     std::vector<Fragment> fragments;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment f = it.fragment();
-        fragments.push_back(
-            {f.text(), f.charFormat().fontWeight() == QFont::Bold, f.charFormat().fontPointSize()});
+    const QTextLayout& layout = view.Layout(paragraph);
+    for (const QTextLayout::FormatRange& range : layout.formats()) {
+        const QFont font = range.format.font();
+        fragments.push_back({layout.text().mid(range.start, range.length), font.bold(), font.pointSizeF()});
     }
     return fragments;
 }
+
+// Drags the mouse from the start of one paragraph to the end of another, as a person selects.
+void SelectByMouse(RichTextView& view, int from, int to) {
+    const QRectF first = view.ParagraphRect(from);
+    const QRectF last = view.ParagraphRect(to);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, first.topLeft().toPoint() + QPoint(0, 2));
+    QTest::mouseMove(view.viewport(), (first.center() + last.center()).toPoint() / 2);
+    QTest::mouseMove(view.viewport(), last.bottomRight().toPoint() - QPoint(0, 2));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, last.bottomRight().toPoint() - QPoint(0, 2));
+}
+
+// Answers the viewer once it is the modal dialog, passing over the progress dialog before it.
+void AnswerViewer(std::function<void(QWidget*)> answer) {
+    AnswerNextModal([answer](QWidget* modal) {
+        if (modal->objectName() == QStringLiteral("frmDamageReport"))
+            answer(modal);
+        else
+            QTimer::singleShot(0, [answer] { AnswerViewer(answer); });
+    });
+}
+
+// Makes the progress dialog show at once, and notes what it said; with `cancel`, presses its
+// Cancel button as soon as it shows, as a person would who changed their mind.
+class ProgressWatch : public QObject {
+public:
+    explicit ProgressWatch(bool cancel) : cancel_(cancel) {
+        Progress::SetMinimumDuration(std::chrono::milliseconds(0));
+        qApp->installEventFilter(this);
+    }
+    ~ProgressWatch() override {
+        qApp->removeEventFilter(this);
+        Progress::SetMinimumDuration(std::chrono::milliseconds(500));
+    }
+    QStringList labels;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QProgressDialog*>(watched);
+        if (dialog == nullptr || event->type() != QEvent::Show) return false;
+        labels.append(dialog->labelText());
+        if (cancel_) {
+            QPointer<QProgressDialog> shown(dialog);
+            // Clicked once the dialog is on the screen, while the work goes on.
+            QMetaObject::invokeMethod(
+                dialog,
+                [shown] {
+                    if (shown) QTest::mouseClick(Find<QPushButton>(shown, "cmdCancel"), Qt::LeftButton);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool cancel_;
+};
 
 // Runs checks on the next modal dialog, then closes it with `close` even when a check failed,
 // so that a failing check never leaves the test waiting on an open dialog.
@@ -99,19 +159,17 @@ private slots:
                 QCOMPARE(Find<QPushButton>(modal, "cmdPrint")->text(), QStringLiteral("Print..."));
                 QVERIFY(HoldsFocus(*Find<QPushButton>(modal, "cmdOK")));
                 QCOMPARE(view->Rtf(), RtfDocument(log));
-                QVERIFY(view->isReadOnly());
 
-                const QTextBlock first = view->document()->firstBlock();
-                QCOMPARE(first.text(), QStringLiteral("12: Fred saved an action."));
-                const std::vector<Fragment> runs = Fragments(first);
+                QCOMPARE(view->Layout(0).text(), QStringLiteral("12: Fred saved an action."));
+                const std::vector<Fragment> runs = Fragments(*view, 0);
                 QCOMPARE(runs.size(), std::size_t{2});
                 QCOMPARE(runs[0].text, QStringLiteral("12"));
                 QVERIFY(runs[0].bold);
                 QCOMPARE(runs[0].points, 8.5);
                 QVERIFY(!runs[1].bold);
                 QCOMPARE(runs[1].points, 8.5);
-                QCOMPARE(first.next().text(), QStringLiteral("  Orc bled 6 Hp."));
-                QVERIFY(!Fragments(first.next()).front().bold);
+                QCOMPARE(view->Layout(1).text(), QStringLiteral("  Orc bled 6 Hp."));
+                QVERIFY(!Fragments(*view, 1).front().bold);
 
                 // For a look at the dialog: VESK_KEEP_GRAB=/path/viewer.png.
                 if (qEnvironmentVariableIsSet("VESK_KEEP_GRAB"))
@@ -124,8 +182,9 @@ private slots:
         QCOMPARE(f.battle.State.LogText.Text(), log);
     }
 
-    // The newest lines are the ones the game master opens the log for.
-    void logOpensAtItsEnd() {
+    // The newest lines are the ones the game master opens the log for; what was shown is let go
+    // once the viewer closes.
+    void logOpensAtItsEndAndLetsItGoWhenClosed() {
         ViewerFixture f;
         for (int phase = 1; phase <= 300; ++phase) {
             f.battle.State.Phase = phase;
@@ -134,14 +193,167 @@ private slots:
         bool checked = false;
         CheckModal(
             [&](QWidget* modal) {
-                QScrollBar* scroll = Find<RichTextView>(modal, "rtbDamageReport")->verticalScrollBar();
+                auto* view = Find<RichTextView>(modal, "rtbDamageReport");
+                QScrollBar* scroll = view->verticalScrollBar();
                 QVERIFY(scroll->maximum() > 0);
                 QCOMPARE(scroll->value(), scroll->maximum());
+                // The last entry stands whole at the foot; the document's closing empty line
+                // is below it.
+                const int last = view->ParagraphCount() - 2;
+                QCOMPARE(view->Layout(last).text(),
+                         QStringLiteral("300: Fred swings at the orc captain and misses by a hair."));
+                const QRectF lastEntry = view->ParagraphRect(last);
+                QVERIFY(!lastEntry.isEmpty());
+                QVERIFY(lastEntry.top() >= 0);
+                QVERIFY(view->ParagraphRect(last + 1).bottom() <= view->viewport()->height());
+                QVERIFY(view->ParagraphRect(last + 1).bottom() > view->viewport()->height() - 2);
+                QVERIFY(view->ParagraphRect(0).isEmpty());
                 checked = true;
             },
             [](QWidget* modal) { Find<QPushButton>(modal, "cmdOK")->click(); });
         ShowLog(f.context);
         QVERIFY(checked);
+        auto* view = Find<RichTextView>(&f.screen.viewer, "rtbDamageReport");
+        QCOMPARE(view->ParagraphCount(), 0);
+        QVERIFY(view->Rtf().empty());
+    }
+
+    // The keys and the wheel scroll as in a text box, by lines, also through one paragraph
+    // taller than the view; the mouse selects and Ctrl+C copies what it selected.
+    void theViewScrollsSelectsAndCopies() {
+        RichTextView view;
+        view.resize(441, 281);
+        std::string log;
+        for (int phase = 1; phase <= 60; ++phase)
+            log += "\\b " + std::to_string(phase) + "\\plain\\f2\\fs17 : Fred waits.\\par ";
+        std::string longName;
+        for (int word = 0; word < 400; ++word) longName += "Grimbold ";
+        log += "\\b 61\\plain\\f2\\fs17 : " + longName + "waits.\\par ";
+        view.SetRtf(RtfDocument(log));
+        view.show();
+        const int longEntry = 60;
+        QVERIFY(view.ParagraphRect(longEntry).height() > 2 * view.viewport()->height());
+
+        QTest::keyClick(&view, Qt::Key_Home);
+        QCOMPARE(view.ParagraphRect(0).top(), 0.0);
+        const double line = view.ParagraphRect(1).top() - view.ParagraphRect(0).top();
+        QTest::keyClick(&view, Qt::Key_Down);
+        QCOMPARE(view.ParagraphRect(1).top(), 0.0);
+        QTest::keyClick(&view, Qt::Key_PageDown);
+        QVERIFY(view.ParagraphRect(1).isEmpty());
+        QWheelEvent wheel(QPointF(20, 20), view.viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const int inSight = view.verticalScrollBar()->value() + 2;
+        const double before = view.ParagraphRect(inSight).top();
+        QVERIFY(before > 0);
+        QApplication::sendEvent(view.viewport(), &wheel);
+        QCOMPARE(view.ParagraphRect(inSight).top(), before + QApplication::wheelScrollLines() * line);
+
+        // Into the long paragraph, line by line.
+        while (view.ParagraphRect(longEntry).isEmpty() || view.ParagraphRect(longEntry).top() > 0)
+            QTest::keyClick(&view, Qt::Key_Down);
+        const double top = view.ParagraphRect(longEntry).top();
+        QTest::keyClick(&view, Qt::Key_Down);
+        QCOMPARE(view.ParagraphRect(longEntry).top(), top - line);
+        QTest::keyClick(&view, Qt::Key_End);
+        QCOMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+        QVERIFY(view.ParagraphRect(longEntry).bottom() <= view.viewport()->height());
+        QVERIFY(view.ParagraphRect(longEntry).top() < 0);
+
+        QTest::keyClick(&view, Qt::Key_Home);
+        SelectByMouse(view, 2, 3);
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("3: Fred waits.\n4: Fred waits."));
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), view.PlainText());
+        QVERIFY(view.PlainText().startsWith(QStringLiteral("1: Fred waits.\n2: Fred waits.\n")));
+    }
+
+    // A log long enough to take a while shows how far the reading has got; Cancel leaves the
+    // viewer closed and the log as it was, and letting it run shows the log whole.
+    void readingALongLogCanBeCancelled_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("Cancel") << true;
+        QTest::newRow("let it run") << false;
+    }
+    void readingALongLogCanBeCancelled() {
+        QFETCH(bool, cancel);
+        ViewerFixture f;
+        for (int phase = 1; phase <= 3000; ++phase) {
+            f.battle.State.Phase = phase;
+            AppendLog(f.context, "Fred swings at the orc captain and misses by a hair.");
+        }
+        const std::string log = f.battle.State.LogText.Text();
+        ProgressWatch watch(cancel);
+        bool viewerShown = false;
+        int shownParagraphs = 0;
+        if (!cancel)
+            AnswerViewer([&](QWidget* modal) {
+                viewerShown = true;
+                shownParagraphs = Find<RichTextView>(modal, "rtbDamageReport")->ParagraphCount();
+                Find<QPushButton>(modal, "cmdOK")->click();
+            });
+        ShowLog(f.context);
+        QCOMPARE(watch.labels, QStringList{QStringLiteral("Reading the combat log...")});
+        QCOMPARE(viewerShown, !cancel);
+        QCOMPARE(shownParagraphs, cancel ? 0 : 3001);  // and the document's closing empty line
+        QVERIFY(!f.screen.viewer.isVisible());
+        QCOMPARE(f.battle.State.LogText.Text(), log);
+        QCOMPARE(Find<RichTextView>(&f.screen.viewer, "rtbDamageReport")->ParagraphCount(), 0);
+    }
+
+    // Cancel while printing leaves the file printed to as it was, or leaves none; the view shows
+    // what it showed.
+    void printingCanBeCancelled_data() {
+        QTest::addColumn<bool>("earlierFile");
+        QTest::newRow("new file") << false;
+        QTest::newRow("a file printed before") << true;
+    }
+    void printingCanBeCancelled() {
+        QFETCH(bool, earlierFile);
+        RichTextView view;
+        view.resize(441, 281);
+        std::string log;
+        for (int phase = 1; phase <= 600; ++phase)
+            log +=
+                "\\b " + std::to_string(phase) + "\\plain\\f2\\fs17 : Fred swings at the orc captain.\\par ";
+        view.SetRtf(RtfDocument(log));
+        view.show();
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        const int scrolled = view.verticalScrollBar()->value();
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("log.pdf"));
+        if (earlierFile) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("printed before");
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        {
+            ProgressWatch watch(true);
+            PrintOnPrinter(view, printer, nullptr);
+            QVERIFY(!watch.labels.isEmpty());
+            QVERIFY(watch.labels.front().startsWith(QStringLiteral("Printing page ")));
+        }
+        QCOMPARE(QFile::exists(path), earlierFile);
+        if (earlierFile) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("printed before"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), earlierFile ? 1 : 0);
+        QCOMPARE(view.Rtf(), RtfDocument(log));
+        QCOMPARE(view.SelectedText(), view.PlainText());
+        QCOMPARE(view.verticalScrollBar()->value(), scrolled);
+
+        // Printed again without Cancel, every page is there.
+        ProgressWatch watch(false);
+        PrintOnPrinter(view, printer, nullptr);
+        QVERIFY(ReadPdf(path).pages >= 10);
     }
 
     void enterAndEscCloseWithoutClearing_data() {
@@ -189,9 +401,8 @@ private slots:
         CheckModal(
             [&](QWidget* modal) {
                 auto* view = Find<RichTextView>(modal, "rtbDamageReport");
-                const QTextBlock first = view->document()->firstBlock();
-                QCOMPARE(first.text(), QStringLiteral("Log cleared on phase %1.").arg(phase));
-                QVERIFY(Fragments(first).size() == 1 && Fragments(first).front().bold);
+                QCOMPARE(view->Layout(0).text(), QStringLiteral("Log cleared on phase %1.").arg(phase));
+                QVERIFY(Fragments(*view, 0).size() == 1 && Fragments(*view, 0).front().bold);
                 QVERIFY(Find<QPushButton>(modal, "cmdClearLog")->isVisible());
                 checked = true;
             },
@@ -218,10 +429,9 @@ private slots:
                 QCOMPARE(modal->windowTitle(), QStringLiteral("Damage Report"));
                 QVERIFY(!Find<QPushButton>(modal, "cmdClearLog")->isVisible());
                 QVERIFY(!Find<QPushButton>(modal, "cmdClearLog")->isEnabled());
-                const QTextBlock first =
-                    Find<RichTextView>(modal, "rtbDamageReport")->document()->firstBlock();
-                QCOMPARE(first.text(), QStringLiteral("Fred: Hp 12 out of 30 [40%]"));
-                QVERIFY(Fragments(first).front().bold);
+                auto* view = Find<RichTextView>(modal, "rtbDamageReport");
+                QCOMPARE(view->Layout(0).text(), QStringLiteral("Fred: Hp 12 out of 30 [40%]"));
+                QVERIFY(Fragments(*view, 0).front().bold);
                 checked = true;
             },
             [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
@@ -243,16 +453,17 @@ private slots:
         }
         const std::string document = RtfDocument(log);
         view.SetRtf(document);
-        view.SetRightMargin(300);
         view.show();
         // What the game master sees: a selection, a scrolled view, the laid-out text.
-        QTextCursor selection(view.document()->findBlockByNumber(3));
-        selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        view.setTextCursor(selection);
-        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+        QTest::keyClick(&view, Qt::Key_Home);
+        SelectByMouse(view, 3, 4);
+        const QString selected = view.SelectedText();
+        QVERIFY(selected.startsWith(QStringLiteral("4: Fred swings")));
+        QTest::keyClick(&view, Qt::Key_PageDown);
         const int scrolled = view.verticalScrollBar()->value();
-        const int revision = view.document()->revision();
-        const QString html = view.document()->toHtml();
+        QVERIFY(scrolled > 0);
+        const QRectF inSight = view.ParagraphRect(scrolled + 1);
+        QVERIFY(!inSight.isEmpty());
 
         QTemporaryDir dir;
         QPrinter printer(QPrinter::HighResolution);
@@ -276,18 +487,17 @@ private slots:
 
         // The view is exactly as it was: printing never touched it.
         QCOMPARE(view.Rtf(), document);
-        QCOMPARE(view.RightMargin(), 300);
-        QCOMPARE(view.document()->revision(), revision);
-        QCOMPARE(view.document()->toHtml(), html);
-        QCOMPARE(view.textCursor().selectedText(), selection.selectedText());
+        QCOMPARE(view.SelectedText(), selected);
         QCOMPARE(view.verticalScrollBar()->value(), scrolled);
-        const std::vector<Fragment> runs = Fragments(view.document()->firstBlock());
+        QCOMPARE(view.ParagraphRect(scrolled + 1), inSight);
+        const std::vector<Fragment> runs = Fragments(view, 0);
         QCOMPARE(runs.front().points, 8.5);
         QCOMPARE(runs.back().points, 8.5);
     }
 
     // A printer reports how near the edge it can print, often a few millimetres; the log keeps
-    // at least 15 mm off every edge, and its lines are no wider than what is left of the paper.
+    // at least 15 mm off every edge, its lines are no wider than what is left of the paper, and a
+    // page ends with the last whole line that fits above the bottom margin.
     void printedTextStaysInsideTheMarginsOfTheRealPaper() {
         RichTextView view;
         std::string log;
@@ -307,17 +517,32 @@ private slots:
             QFile::copy(printer.outputFileName(), qEnvironmentVariable("VESK_KEEP_PDF"));
 
         const PdfSummary pdf = ReadPdf(printer.outputFileName());
-        constexpr double kMillimetre = 1 / 25.4;
-        const double paperWidth = 210 * kMillimetre;
-        QVERIFY(pdf.pages >= 2);
         for (double size : pdf.fontSizes) QCOMPARE(size, 12.0);
-        QVERIFY2(pdf.topMarginInches >= 15 * kMillimetre, qPrintable(QString::number(pdf.topMarginInches)));
-        QVERIFY2(pdf.leftmostTextInches >= 15 * kMillimetre,
-                 qPrintable(QString::number(pdf.leftmostTextInches)));
-        // Every piece of text starts inside the right margin, and the lines do use the width.
-        QVERIFY2(pdf.rightmostTextInches <= paperWidth - 15 * kMillimetre,
-                 qPrintable(QString::number(pdf.rightmostTextInches)));
-        QVERIFY(pdf.rightmostTextInches > paperWidth - 15 * kMillimetre - 1.0);
+        const std::vector<PrintedPage> pages = ReadPrintedPages(printer.outputFileName());
+        QVERIFY(pages.size() >= 3);
+        QCOMPARE(int(pages.size()), pdf.pages);
+        constexpr double kMargin = 15 / 25.4 * 72;  // in points
+        for (std::size_t number = 0; number < pages.size(); ++number) {
+            const PrintedPage& page = pages[number];
+            const QString where = QStringLiteral("page %1: ").arg(number + 1);
+            QVERIFY2(!page.words.empty(), qPrintable(where + "no text"));
+            QRectF ink = page.words.front().box;
+            for (const PrintedWord& word : page.words) ink |= word.box;
+            const auto says = [&](const char* edge, double room) {
+                return qPrintable(where + edge + " margin " + QString::number(room / 72 * 25.4) + " mm");
+            };
+            QVERIFY2(ink.left() >= kMargin, says("left", ink.left()));
+            QVERIFY2(ink.top() >= kMargin, says("top", ink.top()));
+            QVERIFY2(page.width - ink.right() >= kMargin, says("right", page.width - ink.right()));
+            QVERIFY2(page.height - ink.bottom() >= kMargin, says("bottom", page.height - ink.bottom()));
+            // The lines do use the width, and every page but the last is filled down to its
+            // foot: the next line would not have fitted above the bottom margin.
+            QVERIFY2(page.width - ink.right() < kMargin + 72, says("right", page.width - ink.right()));
+            const double lineHeight = page.words.front().box.height();
+            if (number + 1 < pages.size())
+                QVERIFY2(page.height - kMargin - ink.bottom() < lineHeight,
+                         says("bottom", page.height - ink.bottom()));
+        }
     }
 
     void printErrorWhenTheJobCannotStart() {
@@ -344,7 +569,7 @@ private slots:
         ReportViewer viewer;
         RichTextView& view = *Find<RichTextView>(&viewer, "rtbDamageReport");
         view.SetRtf(RtfDocument("\\b 1\\plain\\f2\\fs17 : Fred\\par "));
-        if (select) view.selectAll();
+        if (select) QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
         bool checked = false;
         CheckModal(
             [&](QWidget* modal) {
@@ -363,18 +588,12 @@ private slots:
 
     // \li1440 is one inch, on the screen and on paper alike.
     void leftIndentIsMeasuredInInchesOfTheDevice() {
-        QTextDocument document;
-        FillDocument(document, "{\\rtf1\\li1440 far\\par\\pard near\\par}");
-        const auto indent = [](QTextDocument& laidOut) {
-            laidOut.documentLayout();  // lays the document out
-            const auto lineX = [&laidOut](int blockNumber) {
-                const QTextBlock block = laidOut.findBlockByNumber(blockNumber);
-                return block.layout()->position().x() + block.layout()->lineAt(0).x();
-            };
-            return qRound(lineX(0) - lineX(1));
-        };
-        // Without a paint device the layout measures in pixels of the screen's logical inch.
-        QCOMPARE(indent(document), qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()));
+        // On the screen an inch is the screen's logical inch.
+        RichTextView shown;
+        shown.resize(441, 281);
+        shown.SetRtf("{\\rtf1\\li1440 far\\par\\pard near\\par}");
+        const double indent = shown.Layout(0).lineAt(0).x() - shown.Layout(1).lineAt(0).x();
+        QCOMPARE(qRound(indent), qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
 
         // Printed: the text starts one inch inside the page's one-inch margin. One letter, so
         // that where the text starts is where its last piece starts.
@@ -400,7 +619,44 @@ private:
         double topMarginInches = 1e9;  // from the paper's top edge to where drawing starts
     };
     static PdfSummary ReadPdf(const QString& path);
+
+    // The words of each page with their boxes, in points from the paper's top left corner, as
+    // the poppler tools read them from the PDF.
+    struct PrintedWord {
+        QString text;
+        QRectF box;
+    };
+    struct PrintedPage {
+        double width = 0;
+        double height = 0;
+        std::vector<PrintedWord> words;
+    };
+    static std::vector<PrintedPage> ReadPrintedPages(const QString& path);
 };
+
+std::vector<ReportViewerTest::PrintedPage> ReportViewerTest::ReadPrintedPages(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0) {
+        qWarning("pdftotext (poppler-utils) failed: %s", pdftotext.readAllStandardError().constData());
+        return {};
+    }
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<PrintedPage> pages;
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedLength(1) > 0) {
+            pages.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), {}});
+        } else if (!pages.empty()) {
+            const QPointF topLeft(match.captured(3).toDouble(), match.captured(4).toDouble());
+            const QPointF bottomRight(match.captured(5).toDouble(), match.captured(6).toDouble());
+            pages.back().words.push_back({match.captured(7), QRectF(topLeft, bottomRight)});
+        }
+    }
+    return pages;
+}
 
 // Reads what a test needs from a PDF written by Qt: its pages, the size in points of every
 // piece of text, and how far right a piece of text starts, in inches from the paper's edge.
