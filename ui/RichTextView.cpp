@@ -133,6 +133,7 @@ void RichTextView::ScrollTo(Place top) {
 }
 
 void RichTextView::ScrollByPixels(double pixels) {
+    if (paragraphs_.empty()) return;
     Place top = top_;
     double offset = top.offset + pixels;
     while (offset >= Height(top.paragraph) && top.paragraph < end_.paragraph) {
@@ -311,6 +312,7 @@ void RichTextView::mouseReleaseEvent(QMouseEvent* event) {
 
 void RichTextView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
+    if (paragraphs_.empty()) return;
     // A double click selects the word under the mouse.
     const Place at = CharacterAt(event->position().toPoint());
     const QString text = Layout(at.paragraph).text();

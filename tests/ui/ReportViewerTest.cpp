@@ -270,6 +270,24 @@ private slots:
         QVERIFY(view.PlainText().startsWith(QStringLiteral("1: Fred waits.\n2: Fred waits.\n")));
     }
 
+    // Once the viewer has let its document go, the view takes every key and click as before.
+    void anEmptyViewTakesKeysAndClicks() {
+        RichTextView view;
+        view.resize(441, 281);
+        view.SetRtf(RtfDocument("\\b 1\\plain\\f2\\fs17 : Fred waits.\\par "));
+        view.Clear();
+        view.show();
+        for (Qt::Key key :
+             {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home})
+            QTest::keyClick(&view, key);
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        SelectByMouse(view, 0, 0);
+        QCOMPARE(view.ParagraphCount(), 0);
+        QVERIFY(!view.HasSelection());
+        QCOMPARE(view.PlainText(), QString());
+    }
+
     // A log long enough to take a while shows how far the reading has got; Cancel leaves the
     // viewer closed and the log as it was, and letting it run shows the log whole.
     void readingALongLogCanBeCancelled_data() {
