@@ -2,6 +2,9 @@
 
 #include "engine/Context.h"
 
+#include <functional>
+#include <istream>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -13,6 +16,9 @@ class Dialogs;
 // dice of the engine, and the dialogs the commands open.
 struct CommandContext : Context {
     Dialogs& dialogs;
+    // Opens a file that Open or Append reads; when empty, the file on the disk (OpenRegularFile).
+    // Tests give a stream that fails part-way.
+    std::function<std::unique_ptr<std::istream>(const std::string& path)> openFile = {};
 };
 
 // Shows the window the battle as it now stands (Screen::Refresh), with what the window shows

@@ -9,8 +9,11 @@
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "storage/BattleFile.h"
+#include "storage/DiskFile.h"
 #include "storage/HiddenMarks.h"
 
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +22,7 @@ namespace vesk {
 namespace {
 
 const std::string kWrongFormat = "Error: file is of incorrect format.";
+const std::string kTooLarge = "Error: file is too large to be a battle file.";
 const std::string kSaveBeforeExit = "The battle has changed since it was last saved. Save it before exiting?";
 
 bool HasData(const Battle& battle) {
@@ -49,6 +53,9 @@ bool ReportRead(CommandContext& context, ReadResult result, const std::string& p
         case ReadResult::WrongFormat:
             context.screen.RuleBroken(kWrongFormat, kTitle);
             return false;
+        case ReadResult::TooLarge:
+            context.screen.RuleBroken(kTooLarge, kTitle);
+            return false;
         case ReadResult::Failed:
             context.screen.FileError("Error reading from file " + path, kTitle);
             return false;
@@ -60,10 +67,13 @@ bool ReportRead(CommandContext& context, ReadResult result, const std::string& p
 // back as it was.
 std::optional<std::string> ReadChosenFile(CommandContext& context, const std::string& path,
                                           const std::string& caption) {
+    const std::unique_ptr<std::istream> in =
+        context.openFile ? context.openFile(path) : OpenRegularFile(path);
     std::string bytes;
-    std::string stage;
-    if (ReadWholeFile(path, bytes, stage)) return bytes;
-    context.screen.FileError("Error" + stage + " " + path, kTitle);
+    if (!in)
+        context.screen.FileError("Error opening file " + path, kTitle);
+    else if (ReportRead(context, ReadBattleFileBytes(*in, bytes), path))
+        return bytes;
     context.battle.State.Caption = caption;
     return std::nullopt;
 }
@@ -77,10 +87,6 @@ void LoadFile(CommandContext& context, const std::string& path) {
     ShowFileCaption(context, "Loading from file '" + path + "'...");
     const auto bytes = ReadChosenFile(context, path, caption);
     if (!bytes) return;
-    if (!ReportRead(context, CheckHeader(*bytes), path)) {
-        state.Caption = caption;
-        return;
-    }
     // An opened file starts afresh, the log of the battle before included; the editor no longer
     // shows a row that is gone.
     ResetBattle(battle);

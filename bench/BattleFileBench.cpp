@@ -64,8 +64,8 @@ void OpenFullBattle(benchmark::State& state) {
     for (auto _ : state) {
         Battle battle;
         std::string bytes;
-        std::string stage;
-        if (!vesk::ReadWholeFile(path, bytes, stage) ||
+        const auto in = vesk::OpenRegularFile(path);
+        if (!in || vesk::ReadBattleFileBytes(*in, bytes) != vesk::ReadResult::Read ||
             vesk::ReadBattle(bytes, battle) != vesk::ReadResult::Read)
             state.SkipWithError("the read failed");
         benchmark::DoNotOptimize(battle.CombatantCount);

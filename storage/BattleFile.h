@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/Records.h"
+
+#include <cstddef>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -11,6 +15,22 @@ class Dice;
 
 // The first item of every battle file.
 inline constexpr std::string_view kBattleFileHeader = "KorvaTools - VESK - v1.0";
+
+// The longest text a record is meant to hold, in characters: what the program's one-line boxes take.
+inline constexpr std::size_t kMaxTextCharacters = 32767;
+
+// The largest battle file the format allows: 100 combatants and 100 events with every text at
+// kMaxTextCharacters characters of up to 4 bytes and every number at its widest (some 79 MB, where a
+// battle of long notes takes a few hundred KB). Open and Append refuse anything larger unread.
+inline constexpr std::size_t kMaxBattleFileBytes = [] {
+    constexpr std::size_t text = 2 + 4 * kMaxTextCharacters + 1;  // its quotes and separator
+    constexpr std::size_t number = 12;                            // "-1000000000" and a separator
+    constexpr std::size_t lineEnds = 2 * 2;
+    constexpr std::size_t start = 3 + text + 4 * number + lineEnds;  // a byte order mark, lines 1 and 2
+    constexpr std::size_t combatant = 5 * text + 22 * number + lineEnds;
+    constexpr std::size_t event = text + number + lineEnds;
+    return start + kMaxRows * (combatant + event);
+}();
 
 // The whole battle as the text of a battle file: UTF-8, lines ended by CR LF, a double quote
 // inside a text written twice.
@@ -36,13 +56,15 @@ void ShowFileCaption(Context& context, const std::string& caption);
 enum class ReadResult {
     Read,
     WrongFormat,  // the first item is not the header
+    TooLarge,     // larger than any battle file (kMaxBattleFileBytes)
     Failed,       // the file ends early, holds a number out of range or cannot be read
 };
 
-// Reads the whole of a regular file. Anything else (a folder, a FIFO, a device) is refused at
-// once, without waiting on it. On failure returns false with stage naming the step that failed
-// (" opening file", " reading from file"); a read that the system fails part-way is such a failure.
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& stage);
+// Reads the bytes of a battle file from in, as Open and Append do: the header is checked from the
+// first bytes, so that another kind of file is refused (WrongFormat) without reading it, and a file
+// larger than any battle is refused (TooLarge) before it is read. Failed when the stream fails
+// anywhere, at the end too: a read that breaks off part-way is never taken for the whole file.
+ReadResult ReadBattleFileBytes(std::istream& in, std::string& bytes);
 
 // Whether the first item of a file's bytes is the header: Read when it is, WrongFormat when it is
 // another text, Failed when the file ends before it.

@@ -3,12 +3,11 @@
 #include "engine/Numbers.h"
 #include "engine/Rows.h"
 #include "storage/BattleFile.h"
+#include "storage/DiskFile.h"
 #include "storage/TextEncoding.h"
 
 #include <array>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -32,6 +31,7 @@ public:
 
     // The next item, or std::nullopt when the file ends first (also inside an unclosed text).
     std::optional<std::string> Next() {
+        cutShort_.reset();
         for (;;) {
             while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
             if (!lineStart_ || pos_ >= text_.size() || !IsLineEnd(text_[pos_])) break;
@@ -39,7 +39,10 @@ public:
         }
         if (pos_ >= text_.size()) {
             // A comma at the very end still ends an empty item, as it would before a line end.
-            if (!afterComma_) return std::nullopt;
+            if (!afterComma_) {
+                cutShort_.emplace();
+                return std::nullopt;
+            }
             afterComma_ = false;
             return std::string();
         }
@@ -48,7 +51,10 @@ public:
             ++pos_;
             for (;;) {
                 const std::size_t quote = text_.find('"', pos_);
-                if (quote == std::string_view::npos) return std::nullopt;
+                if (quote == std::string_view::npos) {
+                    cutShort_ = item + std::string(text_.substr(pos_));
+                    return std::nullopt;
+                }
                 item.append(text_, pos_, quote - pos_);
                 pos_ = quote + 1;
                 if (pos_ < text_.size() && text_[pos_] == '"') {
@@ -65,10 +71,16 @@ public:
             while (pos_ < text_.size() && !IsSeparator(text_[pos_])) ++pos_;
             item.assign(text_, start, pos_ - start);
             while (!item.empty() && IsBlank(item.back())) item.pop_back();
+            if (pos_ >= text_.size()) cutShort_ = item;
         }
         EndItem();
         return item;
     }
+
+    // What the text holds of the item Next() looked for when the text ended before the item did (in
+    // an unclosed text, or an item not quoted that runs to the end); std::nullopt when it was whole.
+    // In the start of a file, such an item may go on past it.
+    const std::optional<std::string>& CutShort() const { return cutShort_; }
 
 private:
     static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -97,6 +109,7 @@ private:
     std::size_t pos_ = 0;
     bool lineStart_ = true;
     bool afterComma_ = false;
+    std::optional<std::string> cutShort_;
 };
 
 // Reads the typed items of one file, remembering the first failure.
@@ -218,29 +231,52 @@ void MakeConsistent(Battle& battle) {
     state.Interrupter = ValidReference(state.Interrupter, battle.CombatantCount);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& stage) {
-    stage = " opening file";
-    bytes.clear();
-    // Only a regular file is read: opening a FIFO waits for a writer for ever, and a device or a
-    // folder holds no battle. The type is asked of the file system, which never blocks.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::status(path, error))) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    stage = " reading from file";
-    // read() turns a failing read of the system, which the file buffer throws, into badbit.
-    std::array<char, 65536> buffer;
-    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0)
-        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
-}
+namespace {
 
-ReadResult CheckHeader(std::string_view bytes) {
-    ItemReader items(bytes);
+// The start of a file tells a battle file from another from its first bytes.
+constexpr std::size_t kStartBytes = 4096;
+
+// What the first item of text says, or std::nullopt while it may go on past the end of the text
+// (when that is only the start of the file) and still be the header.
+std::optional<ReadResult> FirstItemVerdict(std::string_view text, bool whole) {
+    ItemReader items(text);
     FieldReader fields(items);
     const std::string first = fields.Text();
+    if (!whole && items.CutShort()) {
+        if (kBattleFileHeader.starts_with(DecodeTextItem(*items.CutShort()))) return std::nullopt;
+        return ReadResult::WrongFormat;
+    }
     if (!fields.ok()) return ReadResult::Failed;
     return first == kBattleFileHeader ? ReadResult::Read : ReadResult::WrongFormat;
+}
+
+}  // namespace
+
+ReadResult CheckHeader(std::string_view bytes) {
+    return *FirstItemVerdict(bytes, true);
+}
+
+ReadResult ReadBattleFileBytes(std::istream& in, std::string& bytes) {
+    bytes.assign(kStartBytes, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return ReadResult::Failed;
+    const bool whole = in.eof();
+    // Another kind of file is refused from its start, however large it is.
+    const auto verdict = FirstItemVerdict(bytes, whole);
+    if (whole || (verdict && *verdict != ReadResult::Read)) return verdict.value_or(ReadResult::Failed);
+    // So is a file that could hold no battle, before it is read.
+    const auto left = BytesLeft(in);
+    if (left && *left > kMaxBattleFileBytes - bytes.size()) return ReadResult::TooLarge;
+    switch (ReadAtMost(in, kMaxBattleFileBytes, bytes)) {
+        case ByteRead::Read:
+            break;
+        case ByteRead::TooLarge:
+            return ReadResult::TooLarge;
+        case ByteRead::Failed:
+            return ReadResult::Failed;
+    }
+    return CheckHeader(bytes);
 }
 
 ReadResult ReadBattle(std::string_view bytes, Battle& battle) {

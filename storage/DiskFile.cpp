@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace vesk {
@@ -197,6 +199,38 @@ bool RemoveFile(const std::string& path, WriteFailure& failure) {
     failure.problem = Problem::RemoveFailed;
     failure.system = SystemText(errno);
     return false;
+}
+
+std::unique_ptr<std::istream> OpenRegularFile(const std::string& path) {
+    // Opening a FIFO waits for a writer for ever, and a device or a folder holds no file to read.
+    std::error_code error;
+    if (!fs::is_regular_file(fs::status(path, error))) return nullptr;
+    auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*in) return nullptr;
+    return in;
+}
+
+ByteRead ReadAtMost(std::istream& in, std::size_t limit, std::string& bytes) {
+    // read() turns a failing read of the system, which the file buffer throws, into badbit.
+    std::array<char, 65536> buffer;
+    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
+        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > limit) return ByteRead::TooLarge;
+    }
+    return in.bad() ? ByteRead::Failed : ByteRead::Read;
+}
+
+std::optional<std::size_t> BytesLeft(std::istream& in) {
+    const std::istream::pos_type here = in.tellg();
+    if (here == std::istream::pos_type(-1) || !in.seekg(0, std::ios::end)) {
+        in.clear(in.rdstate() & std::ios::badbit);
+        return std::nullopt;
+    }
+    const std::istream::pos_type end = in.tellg();
+    // A stream that cannot go back would be read from its end: that read must fail, not look empty.
+    if (!in.seekg(here)) in.setstate(std::ios::badbit);
+    if (end == std::istream::pos_type(-1) || end < here) return std::nullopt;
+    return static_cast<std::size_t>(end - here);
 }
 
 }  // namespace vesk

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,5 +58,20 @@ bool WriteWholeFile(const std::string& path, std::string_view text, WriteFailure
 // Removes the file or the link at path: a link itself, never what it leads to. A file marked
 // read-only is refused, as WriteWholeFile refuses it.
 bool RemoveFile(const std::string& path, WriteFailure& failure);
+
+// Opens a regular file for reading; anything else (a folder, a FIFO, a device) is refused from its
+// type, without waiting on it. nullptr when it is refused or cannot be opened.
+std::unique_ptr<std::istream> OpenRegularFile(const std::string& path);
+
+enum class ByteRead { Read, TooLarge, Failed };
+
+// Appends what is left of in to bytes, but lets bytes grow to no more than limit: TooLarge when there
+// is more. Failed when the stream fails anywhere, at its end too: a read that breaks off part-way
+// is never taken for the whole file.
+ByteRead ReadAtMost(std::istream& in, std::size_t limit, std::string& bytes);
+
+// How many bytes in holds from where it stands, when it can tell (a file can; a pipe cannot). The
+// stream stays where it stood.
+std::optional<std::size_t> BytesLeft(std::istream& in);
 
 }  // namespace vesk

@@ -171,14 +171,15 @@ bool SaveHiddenMarks(const Battle& battle, const std::string& battlePath, std::s
 
 namespace {
 
+// The marks of 100 combatants: each name twice (a name per line and a row), at kMaxTextCharacters
+// characters of up to 4 bytes.
+constexpr std::size_t kMaxSideFileBytes = 1024 + kMaxRows * (2 * 4 * kMaxTextCharacters + 16);
+
 std::string SideFileText(const std::string& battlePath) {
     std::string bytes;
-    std::string stage;
-    // A side file larger than any list of 100 names is not ours.
-    std::error_code error;
-    const std::string path = HiddenMarksPath(FileBehindLinks(battlePath));
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > 1'000'000 || !ReadWholeFile(path, bytes, stage)) bytes.clear();
+    const auto in = OpenRegularFile(HiddenMarksPath(FileBehindLinks(battlePath)));
+    // A file larger than the marks of a full battle is not ours.
+    if (!in || ReadAtMost(*in, kMaxSideFileBytes, bytes) != ByteRead::Read) bytes.clear();
     return bytes;
 }
 

@@ -1,6 +1,7 @@
 #include "actions/FileCommands.h"
 #include "engine/Battle.h"
 #include "storage/BattleFile.h"
+#include "support/FailingStream.h"
 #include "support/Fifo.h"
 #include "support/Fixture.h"
 #include "support/TempFolder.h"
@@ -222,6 +223,123 @@ TEST(AppendFault, AFileThatFailsPartWayAddsNothing) {
         AppendBattle(f.context);
         EXPECT_EQ(f.screen.CallsOf("FileError"),
                   std::vector<std::string>{"FileError: Error reading from file " + path + " [VESK]"});
+        ExpectUnchanged(f, before);
+    }
+}
+
+// The battle of ReadFaults, for the reads that fail in other ways.
+void SetUpBattle(Fixture& f) {
+    f.AddCombatant("Guard");
+    f.battle.combatant(1).NextAction = 34;
+    f.battle.State.Phase = 30;
+    f.battle.State.Acting_Combatant = 1;
+    f.battle.State.LastFilename = "/battles/own.txt";
+    f.battle.State.LogText.Replace("\\b 30\\plain\\f2\\fs17 : Guard attacked.\\par ");
+    f.battle.State.Caption = "VESK - own.txt";
+    f.battle.State.ActionText = "Guard";
+    f.battle.State.SelectedIndex = 1;
+}
+
+void OpenOrAppend(Fixture& f, bool append, const std::string& path) {
+    f.screen.openFileAnswers = {path};
+    if (append) {
+        AppendBattle(f.context);
+    } else {
+        f.screen.askAnswers = {true};
+        OpenBattle(f.context);
+    }
+}
+
+// A file far larger than any battle is refused before it is read, with a message of its own, even
+// when it begins as a battle file: it could hold no battle, and reading it could take the memory
+// the running battle lives in.
+TEST(LargeFiles, OpenAndAppendRefuseAFileFarLargerThanAnyBattleUnread) {
+    TempFolder folder;
+    const std::string path = folder.File("huge.txt");
+    WriteBytes(path, kHeaderLine + "0,0,1,0\r\n" + kGuardRows);
+    // Sparse: it takes no room on the disk.
+    std::filesystem::resize_file(path, kMaxBattleFileBytes + 1);
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "Append" : "Open");
+        Fixture f;
+        SetUpBattle(f);
+        const Snapshot before(f);
+        OpenOrAppend(f, append, path);
+        EXPECT_EQ(f.screen.CallsOf("RuleBroken"),
+                  std::vector<std::string>{"RuleBroken: Error: file is too large to be a battle file. [VESK]"});
+        EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
+        ExpectUnchanged(f, before);
+    }
+}
+
+// A read that the system fails part-way (a failing USB stick, a dropped network share) is never
+// taken for the whole file, wherever it breaks off, after the last byte too: Open and Append report
+// it and leave the battle as it was.
+TEST(ReadBreaksOff, OpenAndAppendReportItAndChangeNothing) {
+    // Long notes, so that the file is read in several pieces.
+    const std::string orc = "\"Orc\",3,0,0,2,0,1,0,0,0,0,1,0,\"\",20,20\r\n0,0,0,0,0,0,0,0,\"\",\"\",\"" +
+                            std::string(200'000, 'n') + "\"\r\n";
+    // Blank lines after the last record, as some editors leave them: a read that fails among them
+    // still fails.
+    const std::string file =
+        kHeaderLine + "12,0,2,1\r\n" + kGuardRows + orc + "5,\"Wave\"\r\n" + std::string(100'000, '\n');
+    const std::string path = "/media/stick/battle.txt";
+    const std::pair<const char*, std::size_t> breaks[] = {
+        {"at the first byte", 0},
+        {"inside the header", 10},
+        {"after the header", kHeaderLine.size()},
+        {"inside a combatant", file.find("\"Orc\"") + 20},
+        {"inside its notes", file.find("nnnn") + 50'000},
+        {"after the last record", file.size() - 1000},
+        {"before the last byte", file.size() - 1},
+        {"after the last byte", file.size()},
+    };
+    for (const auto& [where, good] : breaks) {
+        for (const bool append : {false, true}) {
+            SCOPED_TRACE(std::string(where) + (append ? ", Append" : ", Open"));
+            Fixture f;
+            SetUpBattle(f);
+            const Snapshot before(f);
+            std::vector<std::string> opened;
+            f.context.openFile = [&, good = good](const std::string& name) -> std::unique_ptr<std::istream> {
+                opened.push_back(name);
+                return std::make_unique<test::FailingReadStream>(file, good);
+            };
+            OpenOrAppend(f, append, path);
+            EXPECT_EQ(opened, std::vector<std::string>{path});
+            EXPECT_EQ(f.screen.CallsOf("FileError"),
+                      std::vector<std::string>{"FileError: Error reading from file " + path + " [VESK]"});
+            ExpectUnchanged(f, before);
+        }
+    }
+    // The same stream, when it does not fail, is read whole.
+    Fixture f;
+    f.context.openFile = [&](const std::string&) -> std::unique_ptr<std::istream> {
+        return std::make_unique<test::FailingReadStream>(file, std::string::npos);
+    };
+    OpenOrAppend(f, false, path);
+    EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
+    EXPECT_EQ(f.battle.CombatantCount, 2);
+    EXPECT_EQ(f.battle.EventCount, 1);
+}
+
+// A large file of another kind is refused from its first bytes: the rest is never read, so that a
+// stream failing after them still gives the format's message.
+TEST(LargeFiles, AnotherKindOfFileIsRefusedFromItsFirstBytes) {
+    std::string letter;
+    while (letter.size() < 1'000'000) letter += "\"Dear Sir\",\"I write to you about the Orcs.\"\r\n";
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "Append" : "Open");
+        Fixture f;
+        SetUpBattle(f);
+        const Snapshot before(f);
+        f.context.openFile = [&](const std::string&) -> std::unique_ptr<std::istream> {
+            return std::make_unique<test::FailingReadStream>(letter, 65536);
+        };
+        OpenOrAppend(f, append, "/battles/letter.txt");
+        EXPECT_EQ(f.screen.CallsOf("RuleBroken"),
+                  std::vector<std::string>{"RuleBroken: Error: file is of incorrect format. [VESK]"});
+        EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
         ExpectUnchanged(f, before);
     }
 }

@@ -1,9 +1,13 @@
 #include "BattleFileSamples.h"
 #include "engine/Records.h"
 #include "storage/BattleFile.h"
+#include "support/FailingStream.h"
 #include "support/Fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace vesk {
 namespace {
@@ -90,6 +94,72 @@ TEST(BattleFileRead, TheHeaderMustMatchExactly) {
             << header;
         EXPECT_EQ(battle.CombatantCount, 0);
     }
+}
+
+// What Open and Append read of a file: the start tells another kind of file at once, and a file
+// larger than any battle is refused before it is read; a battle of any allowed size is read whole.
+TEST(BattleFileRead, TheBytesOfAFileAreReadOnlyWhenTheyCanHoldABattle) {
+    const std::string battle = kHeaderLine + "-1,0,1,0\r\n" + kGuardRows;
+    auto padded = [&](std::size_t size) { return battle + std::string(size - battle.size(), '\n'); };
+    struct SizeCase {
+        const char* what;
+        std::string bytes;
+        ReadResult result;
+        bool readWhole;  // else little more than the start is read
+    };
+    const SizeCase cases[] = {
+        {"a battle file", battle, ReadResult::Read, true},
+        {"another kind of file", std::string(1'000'000, 'x'), ReadResult::WrongFormat, false},
+        {"another quoted text", "\"Dear Sir\"" + std::string(1'000'000, ' '), ReadResult::WrongFormat, false},
+        {"an unclosed text", "\"Dear Sir" + std::string(1'000'000, ' '), ReadResult::WrongFormat, false},
+        {"a text that begins as the header", "\"KorvaTools - VESK - v1.0" + std::string(1'000'000, ' '),
+         ReadResult::WrongFormat, false},
+        {"the header after 10,000 blank lines", std::string(20'000, '\n') + battle, ReadResult::Read, true},
+        {"the header cut by the start's end", std::string(4090, '\n') + "KorvaTools - VESK - v1.0\r\n-1,0,0,0\r\n",
+         ReadResult::Read, true},
+        {"an empty file", "", ReadResult::Failed, true},
+        {"a battle at the largest size", padded(kMaxBattleFileBytes), ReadResult::Read, true},
+        {"one byte larger", padded(kMaxBattleFileBytes + 1), ReadResult::TooLarge, false},
+    };
+    for (const SizeCase& size : cases) {
+        SCOPED_TRACE(size.what);
+        test::FailingReadStream in(size.bytes, std::string::npos);
+        std::string bytes;
+        EXPECT_EQ(ReadBattleFileBytes(in, bytes), size.result);
+        if (size.readWhole) {
+            EXPECT_EQ(bytes.size(), size.bytes.size());
+            EXPECT_TRUE(bytes == size.bytes);
+        } else {
+            EXPECT_LT(in.HandedOut(), 65536u);
+        }
+    }
+}
+
+// The limit holds every battle the program's boxes let the game master make: a full battle whose
+// every text is at the boxes' limit, in letters of four bytes, is read back.
+TEST(BattleFileRead, TheLargestBattleOfTheBoxesIsWithinTheLimit) {
+    const std::string text = [] {
+        std::string letters;
+        for (std::size_t i = 0; i < kMaxTextCharacters; ++i) letters += "\xF0\x9F\x90\x89";  // a dragon
+        return letters;
+    }();
+    auto full = std::make_unique<Battle>();
+    full->CombatantCount = kMaxRows;
+    full->EventCount = kMaxRows;
+    for (int row = 1; row <= kMaxRows; ++row) {
+        Combatant& c = full->combatant(row);
+        c.Name = c.Attacks = c.MustParry = c.BonusPenalty = c.Notes = text;
+        c.NextAction = c.Saves = c.Parry = c.WS = c.LastOB = c.Delay = c.MV = c.MN = c.AT = c.DB = -32768;
+        full->event(row) = BattleEvent{-32768, text};
+    }
+    full->State.Phase = -1'000'000'000;
+    full->State.Last_Bleeding_Phase = -1'000'000'000;
+    const std::string file = BattleFileText(*full);
+    EXPECT_LE(file.size(), kMaxBattleFileBytes);
+    test::FailingReadStream in(file, std::string::npos);
+    std::string bytes;
+    EXPECT_EQ(ReadBattleFileBytes(in, bytes), ReadResult::Read);
+    EXPECT_EQ(bytes.size(), file.size());
 }
 
 TEST(BattleFileRead, LineEndsOfEveryKindAndBlanksBeforeItemsAreAccepted) {
