@@ -90,6 +90,29 @@ void ExpectUnchanged(const Fixture& f, const Snapshot& before) {
     EXPECT_EQ(f.dice.Used(), 0u);
 }
 
+// A running battle for the reads that fail, which must leave it as it is.
+void SetUpBattle(Fixture& f) {
+    f.AddCombatant("Guard");
+    f.battle.combatant(1).NextAction = 34;
+    f.battle.State.Phase = 30;
+    f.battle.State.Acting_Combatant = 1;
+    f.battle.State.LastFilename = "/battles/own.txt";
+    f.battle.State.LogText.Replace("\\b 30\\plain\\f2\\fs17 : Guard attacked.\\par ");
+    f.battle.State.Caption = "VESK - own.txt";
+    f.battle.State.ActionText = "Guard";
+    f.battle.State.SelectedIndex = 1;
+}
+
+void OpenOrAppend(Fixture& f, bool append, const std::string& path) {
+    f.screen.openFileAnswers = {path};
+    if (append) {
+        AppendBattle(f.context);
+    } else {
+        f.screen.askAnswers = {true};
+        OpenBattle(f.context);
+    }
+}
+
 // A file that cannot be read, is no regular file, or is refused at its header is reported at once,
 // and neither Open nor Append changes anything: not the tables, not the log, not the clock.
 class ReadFaults : public ::testing::TestWithParam<FaultCase> {
@@ -206,47 +229,15 @@ TEST(AppendFault, AFileThatFailsPartWayAddsNothing) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         Fixture f;
-        f.AddCombatant("Troll");
-        f.battle.combatant(1).NextAction = 35;
+        SetUpBattle(f);
         f.AddEvent(40, "Horn");
-        f.battle.State.Phase = 30;
-        f.battle.State.Acting_Combatant = 1;
-        f.battle.State.LastFilename = "/battles/own.txt";
-        f.battle.State.LogText.Replace("\\b 30\\plain\\f2\\fs17 : Troll waited.\\par ");
-        f.battle.State.Caption = "VESK - own.txt";
-        f.battle.State.ActionText = "Guard";
-        f.battle.State.SelectedIndex = 0;
         const Snapshot before(f);
         const std::string path = folder.File("cut.txt");
         WriteBytes(path, c.text);
-        f.screen.openFileAnswers = {path};
-        AppendBattle(f.context);
+        OpenOrAppend(f, true, path);
         EXPECT_EQ(f.screen.CallsOf("FileError"),
                   std::vector<std::string>{"FileError: Error reading from file " + path + " [VESK]"});
         ExpectUnchanged(f, before);
-    }
-}
-
-// The battle of ReadFaults, for the reads that fail in other ways.
-void SetUpBattle(Fixture& f) {
-    f.AddCombatant("Guard");
-    f.battle.combatant(1).NextAction = 34;
-    f.battle.State.Phase = 30;
-    f.battle.State.Acting_Combatant = 1;
-    f.battle.State.LastFilename = "/battles/own.txt";
-    f.battle.State.LogText.Replace("\\b 30\\plain\\f2\\fs17 : Guard attacked.\\par ");
-    f.battle.State.Caption = "VESK - own.txt";
-    f.battle.State.ActionText = "Guard";
-    f.battle.State.SelectedIndex = 1;
-}
-
-void OpenOrAppend(Fixture& f, bool append, const std::string& path) {
-    f.screen.openFileAnswers = {path};
-    if (append) {
-        AppendBattle(f.context);
-    } else {
-        f.screen.askAnswers = {true};
-        OpenBattle(f.context);
     }
 }
 
