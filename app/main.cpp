@@ -14,5 +14,6 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &vesk::MainWindow::shuttingDown,
                      [&]() { vesk::StoreWindowSettings(window, window.battle().State, settings); });
     window.show();
+    vesk::WarnOfSettingsProblem(window, settings);
     return QApplication::exec();
 }

@@ -2,9 +2,12 @@
 
 #include "engine/Battle.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
 
@@ -16,20 +19,46 @@ QString Key(const std::string& section, const std::string& key) {
     return QString::fromStdString(section) + '/' + QString::fromStdString(key);
 }
 
+// Where QSettings keeps the settings of application "VESK" of the current user on this system.
+QString UsersSettingsFile() {
+    const QString application = QString::fromStdString(kSettingsApplication);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' + application + '/' +
+           application + ".conf";
+}
+
+// Why the file at path cannot hold the settings, "" when it can (also when there is none yet).
+QString RefusedBecause(const QString& path) {
+    // The type is asked of the file system, which never blocks; opening a FIFO waits for ever.
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) return {};
+    if (!file.isFile()) return "is not a regular file";
+    // The settings VESK writes take a few hundred bytes.
+    if (file.size() > 1024 * 1024) return "is larger than any settings file";
+    return {};
+}
+
 }  // namespace
 
-QtSettingsStore::QtSettingsStore()
-    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            QString::fromStdString(kSettingsApplication),
-                                            QString::fromStdString(kSettingsApplication))) {}
+QtSettingsStore::QtSettingsStore() : QtSettingsStore(UsersSettingsFile()) {}
 
-QtSettingsStore::QtSettingsStore(const QString& iniFile)
-    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+QtSettingsStore::QtSettingsStore(const QString& iniFile) : fileName_(iniFile) {
+    const QString refused = RefusedBecause(iniFile);
+    if (refused.isEmpty()) {
+        settings_ = std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
+        return;
+    }
+    problem_ = "VESK cannot read or keep its settings in " + iniFile + ": it " + refused +
+               ". VESK starts with its default settings and saves none this time.";
+}
 
 QtSettingsStore::~QtSettingsStore() = default;
 
 std::string QtSettingsStore::GetSetting(const std::string& section, const std::string& key,
                                         const std::string& defaultValue) const {
+    if (!settings_) {
+        const auto kept = values_.find(Key(section, key));
+        return kept == values_.end() ? defaultValue : kept->second.toStdString();
+    }
     const QVariant value = settings_->value(Key(section, key));
     if (!value.isValid()) return defaultValue;
     // A hand-edited INI value with commas comes back as a list; it was meant as one text.
@@ -39,12 +68,24 @@ std::string QtSettingsStore::GetSetting(const std::string& section, const std::s
 
 void QtSettingsStore::SaveSetting(const std::string& section, const std::string& key,
                                   const std::string& value) {
+    if (!settings_) {
+        values_[Key(section, key)] = QString::fromStdString(value);
+        return;
+    }
     settings_->setValue(Key(section, key), QString::fromStdString(value));
     settings_->sync();
 }
 
 QString QtSettingsStore::FileName() const {
-    return settings_->fileName();
+    return fileName_;
+}
+
+QString QtSettingsStore::Problem() const {
+    return problem_;
+}
+
+void WarnOfSettingsProblem(QWidget& window, const QtSettingsStore& store) {
+    if (!store.Problem().isEmpty()) QMessageBox::warning(&window, "VESK", store.Problem());
 }
 
 void RestoreWindowSettings(QWidget& window, BattleState& state, const SettingsStore& store) {
@@ -67,7 +108,8 @@ void StoreWindowSettings(const QWidget& window, const BattleState& state, Settin
     WriteShutdownSettings(store, window.x(), window.y(), state.LastFilename);
 }
 
-void PlacePlayerWindowOnScreen(QWidget& players, const QWidget& gameMasters, const PlayerWindowSettings& settings) {
+void PlacePlayerWindowOnScreen(QWidget& players, const QWidget& gameMasters,
+                               const PlayerWindowSettings& settings) {
     const QList<QScreen*> qtScreens = QGuiApplication::screens();
     if (qtScreens.isEmpty()) return;
     std::vector<NamedScreen> screens;
@@ -81,7 +123,8 @@ void PlacePlayerWindowOnScreen(QWidget& players, const QWidget& gameMasters, con
     players.setScreen(qtScreens[static_cast<qsizetype>(place.screen)]);
     players.setGeometry(place.frame.left, place.frame.top, place.frame.width, place.frame.height);
     const Qt::WindowStates state = players.windowState();
-    players.setWindowState(settings.fullScreen ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
+    players.setWindowState(settings.fullScreen ? state | Qt::WindowFullScreen
+                                               : state & ~Qt::WindowFullScreen);
 }
 
 void StorePlayerWindowSettings(const QWidget& players, SettingsStore& store) {

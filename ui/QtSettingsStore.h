@@ -3,6 +3,7 @@
 #include "storage/Settings.h"
 
 #include <QString>
+#include <map>
 #include <memory>
 
 class QSettings;
@@ -12,8 +13,10 @@ namespace vesk {
 
 struct BattleState;
 
-// The settings store of the real program: QSettings of application "VESK" for the current user
-// (the registry on Windows, an INI file elsewhere). Sections are QSettings groups.
+// The settings store of the real program: an INI file of application "VESK" for the current user
+// (where QSettings keeps it). Sections are QSettings groups. A settings file that is no regular file
+// (a FIFO, which would block the start for ever, a folder, a device) or is far too large is neither
+// read nor written: the program starts with the defaults and keeps what it sets for the run only.
 class QtSettingsStore final : public SettingsStore {
 public:
     QtSettingsStore();
@@ -27,10 +30,18 @@ public:
 
     // Where the values are kept.
     QString FileName() const;
+    // Why the settings are not kept in their file, for the game master; empty when they are.
+    QString Problem() const;
 
 private:
-    std::unique_ptr<QSettings> settings_;
+    QString fileName_;
+    QString problem_;
+    std::unique_ptr<QSettings> settings_;  // none while the file is refused
+    std::map<QString, QString> values_;    // then the values of this run
 };
+
+// Tells the game master, once at the start, when the settings cannot be kept in their file.
+void WarnOfSettingsProblem(QWidget& window, const QtSettingsStore& store);
 
 // Start-up: places the window where the settings say (centred where they say nothing usable)
 // and takes LastFilename from them.
@@ -41,7 +52,8 @@ void StoreWindowSettings(const QWidget& window, const BattleState& state, Settin
 // The players' window goes on the screen, place and size it was last closed with, full screen if
 // it was; on another screen (or with nothing kept) where PlacePlayerWindow says, away from the
 // game master's window.
-void PlacePlayerWindowOnScreen(QWidget& players, const QWidget& gameMasters, const PlayerWindowSettings& settings);
+void PlacePlayerWindowOnScreen(QWidget& players, const QWidget& gameMasters,
+                               const PlayerWindowSettings& settings);
 void StorePlayerWindowSettings(const QWidget& players, SettingsStore& store);
 
 }  // namespace vesk
