@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "reports/RtfDocument.h"
 #include "support/Fixture.h"
+#include "ui/PagePrinter.h"
 #include "ui/Printing.h"
 #include "ui/Progress.h"
 #include "ui/ReportViewer.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -561,6 +564,39 @@ private slots:
                 QVERIFY2(page.height - kMargin - ink.bottom() < lineHeight,
                          says("bottom", page.height - ink.bottom()));
         }
+    }
+
+    // A printer's job is laid out once without drawing, while Cancel can still stop it, and
+    // then drawn: both times the pages break at the same lines.
+    void layingOutWithoutDrawingBreaksThePagesAsPrintingDoes() {
+        std::string log;
+        for (int phase = 1; phase <= 200; ++phase)
+            log += "\\b " + std::to_string(phase) + "\\plain\\f2\\fs24 : Fred swings at the orc captain " +
+                   "and the long wet grass of the ford, and keeps on talking about it.\\par ";
+        const std::string document = RtfDocument(log);
+        QTemporaryDir dir;
+        QPdfWriter writer(dir.filePath(QStringLiteral("pages.pdf")));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        const auto breaks = [&](QPainter* painter) {
+            std::vector<int> firstParagraphs;
+            const bool done = PrintRtfPages(document, painter, writer, 12000, [&](int, int paragraph, int) {
+                firstParagraphs.push_back(paragraph);
+                return true;
+            });
+            return done ? firstParagraphs : std::vector<int>{};
+        };
+        const std::vector<int> laidOut = breaks(nullptr);
+        QPainter painter(&writer);
+        const std::vector<int> printed = breaks(&painter);
+        painter.end();
+        QVERIFY(laidOut.size() >= 5);
+        QCOMPARE(laidOut, printed);
+        QCOMPARE(ReadPdf(dir.filePath(QStringLiteral("pages.pdf"))).pages, int(printed.size()) + 1);
+
+        int told = 0;
+        QVERIFY(!PrintRtfPages(document, nullptr, writer, 12000, [&](int, int, int) { return ++told < 3; }));
+        QCOMPARE(told, 3);
     }
 
     void printErrorWhenTheJobCannotStart() {
