@@ -113,11 +113,17 @@ void RichTextView::Relayout() {
         room -= height;
     }
     syncingScrollBar_ = true;
-    verticalScrollBar()->setRange(0, end_.paragraph);
+    verticalScrollBar()->setRange(0, EndValue());
     verticalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setPageStep(std::max(1, static_cast<int>(viewport()->height() / LineHeight())));
     syncingScrollBar_ = false;
     ScrollTo(atEnd_ ? end_ : top_);
+}
+
+int RichTextView::EndValue() const {
+    // The end has a value of its own when it lies inside its paragraph, so that a paragraph
+    // taller than the view still shows a scroll bar.
+    return end_.paragraph + (end_.offset > 0 ? 1 : 0);
 }
 
 void RichTextView::ScrollTo(Place top) {
@@ -127,7 +133,7 @@ void RichTextView::ScrollTo(Place top) {
     top_ = top;
     atEnd_ = top_ == end_;
     syncingScrollBar_ = true;
-    verticalScrollBar()->setValue(top_.paragraph);
+    verticalScrollBar()->setValue(top_ == end_ ? EndValue() : top_.paragraph);
     syncingScrollBar_ = false;
     viewport()->update();
 }
@@ -152,7 +158,7 @@ void RichTextView::scrollContentsBy(int, int) {
     if (syncingScrollBar_) return;
     // The scroll bar was moved by hand: its last value stands for the very end.
     const int value = verticalScrollBar()->value();
-    ScrollTo(value >= end_.paragraph ? end_ : Place{value, 0});
+    ScrollTo(value >= EndValue() ? end_ : Place{value, 0});
 }
 
 QRectF RichTextView::ParagraphRect(int paragraph) {

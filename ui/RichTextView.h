@@ -17,8 +17,8 @@ namespace vesk {
 // A read-only view of an RTF document, as long as a battle's log grows. It lays out only the
 // paragraphs in sight, so showing 100,000 entries costs no more than reading them, and it keeps
 // the RTF text it was given, so reading it back returns exactly that. The scroll bar counts
-// paragraphs; the wheel and the keys scroll by lines. Text is selected with the mouse (Shift
-// extends, Ctrl+A takes all) and copied with Ctrl+C or the context menu.
+// paragraphs (its last step is the end); the wheel and the keys scroll by lines. Text is selected with the
+// mouse (Shift extends, Ctrl+A takes all) and copied with Ctrl+C or the context menu.
 class RichTextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -69,6 +69,7 @@ private:
     double Height(int paragraph);
     double LineHeight();
     void Relayout();
+    int EndValue() const;
     void ScrollTo(Place top);
     void ScrollByPixels(double pixels);
     Place CharacterAt(const QPoint& point);

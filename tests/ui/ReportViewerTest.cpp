@@ -273,6 +273,28 @@ private slots:
         QVERIFY(view.PlainText().startsWith(QStringLiteral("1: Fred waits.\n2: Fred waits.\n")));
     }
 
+    // A document of one paragraph taller than the view, as a damage report of one combatant with
+    // a very long name, still shows a scroll bar that goes from its top to its end.
+    void oneTallParagraphStillScrolls() {
+        RichTextView view;
+        view.resize(441, 281);
+        std::string name;
+        for (int word = 0; word < 400; ++word) name += "Grimbold ";
+        view.SetRtf("{\\rtf1\\b " + name + "\\plain : Hp 12 out of 30 [40%]}");
+        view.show();
+        QCOMPARE(view.ParagraphCount(), 1);
+        QScrollBar* scroll = view.verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        QCOMPARE(scroll->value(), scroll->maximum());
+        QVERIFY(view.ParagraphRect(0).top() < 0);
+        QCOMPARE(view.ParagraphRect(0).bottom(), double(view.viewport()->height()));
+        QTest::keyClick(scroll, Qt::Key_Home);
+        QCOMPARE(scroll->value(), 0);
+        QCOMPARE(view.ParagraphRect(0).top(), 0.0);
+        QTest::keyClick(scroll, Qt::Key_End);
+        QCOMPARE(view.ParagraphRect(0).bottom(), double(view.viewport()->height()));
+    }
+
     // Once the viewer has let its document go, the view takes every key and click as before.
     void anEmptyViewTakesKeysAndClicks() {
         RichTextView view;
