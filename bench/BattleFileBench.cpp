@@ -74,4 +74,23 @@ void OpenFullBattle(benchmark::State& state) {
 }
 BENCHMARK(OpenFullBattle)->Unit(benchmark::kMillisecond);
 
+// Open of a 1 GB file that begins as a battle file: refused from its size before it is read.
+void RefuseGigabyteFile(benchmark::State& state) {
+    const std::string path = (std::filesystem::temp_directory_path() / "vesk-bench-huge.txt").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << vesk::BattleFileText(FullBattle());
+    }
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);  // sparse: no room taken on the disk
+    for (auto _ : state) {
+        std::string bytes;
+        const auto in = vesk::OpenRegularFile(path);
+        if (!in || vesk::ReadBattleFileBytes(*in, bytes) != vesk::ReadResult::TooLarge)
+            state.SkipWithError("the file was not refused");
+        benchmark::DoNotOptimize(bytes.size());
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(RefuseGigabyteFile)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -268,6 +268,7 @@ ReadResult ReadBattleFileBytes(std::istream& in, std::string& bytes) {
     // So is a file that could hold no battle, before it is read.
     const auto left = BytesLeft(in);
     if (left && *left > kMaxBattleFileBytes - bytes.size()) return ReadResult::TooLarge;
+    if (left) bytes.reserve(bytes.size() + *left);
     switch (ReadAtMost(in, kMaxBattleFileBytes, bytes)) {
         case ByteRead::Read:
             break;
