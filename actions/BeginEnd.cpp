@@ -64,7 +64,8 @@ void BeginBattle(CommandContext& context) {
     state.Phase = 0;
     state.Last_Bleeding_Phase = 0;
     state.Next_AutoSave = 10;
-    state.AutosaveFilename.clear();
+    // A new run of the clock, which asks for its autosave file afresh.
+    state.RunNumber = battle.Files.FreshNumber();
     state.Acting_Combatant = 0;
     state.FreshBonuses.clear();
     state.ActionText = "Combat Initiation Action";

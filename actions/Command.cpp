@@ -4,16 +4,19 @@
 #include "engine/Battle.h"
 #include "engine/History.h"
 #include "engine/Screen.h"
+#include "storage/BattleFile.h"
 
 namespace vesk {
 
 namespace {
 
 // What the window shows beside the tables, brought in line with the battle before the history
-// or the window sees it: without a battle the bar names no action.
+// or the window sees it: without a battle the bar names no action, and the caption names the
+// file Save writes, whichever battle undo or redo brought back.
 void SettleShownState(Battle& battle) {
     // The action stays gone until the clock chooses one, even when a combatant is added again.
     if (NoBattle(battle)) battle.State.ActionText.clear();
+    battle.State.Caption = BattleCaption(battle);
 }
 
 void Refresh(Context& context) {
@@ -45,9 +48,7 @@ void CommandStep::About(int row) {
 CommandStep::~CommandStep() {
     SettleShownState(context_.battle);
     if (History* history = context_.history) {
-        if (name_.empty() && kind_ == Unrecorded::File) {
-            history->Absorb(context_.battle);
-        } else if (name_.empty()) {
+        if (name_.empty()) {
             history->Note(context_.battle);
         } else {
             const int phase = phase_ != -1 ? phase_ : context_.battle.State.Phase;

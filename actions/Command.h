@@ -29,14 +29,11 @@ void ShowBattle(Context& context);
 // once. A command never runs another command; what two commands share is a plain function.
 // A step with a name is one step of the history (when the context keeps one): "Take" about a
 // combatant is undone as "Undo Take (Grûk)". A step without a name is none: what it changes (a
-// selection) is where the next step begins, and what a file command changes stays as it is.
+// selection) is where the next step begins. The file commands are such steps: what they write is
+// on the disk (Battle::Files), where no step reaches.
 class CommandStep {
 public:
-    enum class Unrecorded { Shown, File };
-    explicit CommandStep(Context& context, Unrecorded kind = Unrecorded::Shown)
-        : CommandStep(context, std::string(), 0) {
-        kind_ = kind;
-    }
+    explicit CommandStep(Context& context) : CommandStep(context, std::string(), 0) {}
     // aboutRow: the combatant the step is about, named as it is now; 0 for none.
     CommandStep(Context& context, std::string name, int aboutRow = 0);
     ~CommandStep();
@@ -52,7 +49,6 @@ private:
     std::string name_;
     std::string subject_;
     int phase_;
-    Unrecorded kind_ = Unrecorded::Shown;
 };
 
 }  // namespace vesk

@@ -3,6 +3,7 @@
 #include "actions/Command.h"
 #include "actions/Dialogs.h"
 #include "engine/Battle.h"
+#include "engine/BattleFiles.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Rows.h"
@@ -23,15 +24,25 @@ namespace {
 
 const std::string kWrongFormat = "Error: file is of incorrect format.";
 const std::string kTooLarge = "Error: file is too large to be a battle file.";
-const std::string kSaveBeforeExit = "The battle has changed since it was last saved. Save it before exiting?";
+const std::string kChanged = "The battle has changed since it was last saved. ";
 
 bool HasData(const Battle& battle) {
     return battle.CombatantCount > 0 || battle.EventCount > 0;
 }
 
 // What a save keeps of the battle: its file and the marks beside it. Exit compares with this.
-std::string SavedText(const Battle& battle) {
-    return BattleFileText(battle) + HiddenMarksText(battle);
+FileText SavedText(const Battle& battle) {
+    return FileText{BattleFileText(battle), HiddenMarksText(battle)};
+}
+
+// Whether the battle in the window differs from what VESK last wrote to or read from its own
+// file. Only what a save keeps counts: the log never reaches the file, so saving would not keep
+// it. A battle without a file has something to lose once it holds anything.
+bool ChangedSinceSaved(const Battle& battle) {
+    const std::string* own = OwnFile(battle);
+    if (own == nullptr) return HasData(battle);
+    const FileText* last = battle.Files.LastText(*own);
+    return last == nullptr || !(*last == SavedText(battle));
 }
 
 std::optional<std::string> ChooseFile(CommandContext& context, const std::string& title) {
@@ -63,10 +74,11 @@ bool ReportRead(CommandContext& context, ReadResult result, const std::string& p
     return false;
 }
 
-// The bytes of the chosen file, or std::nullopt after the reason was shown and the caption put
-// back as it was.
+// The bytes of the chosen file, read with `doing` ("Loading") in the caption, or std::nullopt
+// after the reason was shown. The caption goes back to the battle's at the command's end.
 std::optional<std::string> ReadChosenFile(CommandContext& context, const std::string& path,
-                                          const std::string& caption) {
+                                          const std::string& doing) {
+    ShowFileCaption(context, doing + " from file '" + path + "'...");
     const std::unique_ptr<std::istream> in =
         context.openFile ? context.openFile(path) : OpenRegularFile(path);
     std::string bytes;
@@ -74,7 +86,6 @@ std::optional<std::string> ReadChosenFile(CommandContext& context, const std::st
         context.screen.FileError("Error opening file " + path, kTitle);
     else if (ReportRead(context, ReadBattleFileBytes(*in, bytes), path))
         return bytes;
-    context.battle.State.Caption = caption;
     return std::nullopt;
 }
 
@@ -83,9 +94,7 @@ std::optional<std::string> ReadChosenFile(CommandContext& context, const std::st
 void LoadFile(CommandContext& context, const std::string& path) {
     Battle& battle = context.battle;
     BattleState& state = battle.State;
-    const std::string caption = state.Caption;
-    ShowFileCaption(context, "Loading from file '" + path + "'...");
-    const auto bytes = ReadChosenFile(context, path, caption);
+    const auto bytes = ReadChosenFile(context, path, "Loading");
     if (!bytes) return;
     // An opened file starts afresh, the log of the battle before included; the editor no longer
     // shows a row that is gone.
@@ -94,47 +103,28 @@ void LoadFile(CommandContext& context, const std::string& path) {
     // Whatever rows were read keep the marks they were saved with.
     LoadHiddenMarks(battle, path);
     if (!ReportRead(context, result, path)) {
-        // The rows read before the failure stay and are shown; no battle runs.
-        state.Caption = kTitle;
+        // The rows read before the failure stay and are shown, in a battle of no file; no battle
+        // runs.
         ShowTables(battle);
         AdvanceClock(context);
         return;
     }
     state.LastFilename = path;
-    state.HasOwnFile = true;
-    state.Caption = "VESK - " + FileTitle(path);
+    battle.Files.SetOwnFile(state.BattleNumber, path);
+    state.Caption = BattleCaption(battle);
     ShowTables(battle);
     AdvanceClock(context);
     // Exit compares with the battle as it stands once the clock has chosen who acts.
-    state.SavedFileText = SavedText(battle);
+    battle.Files.Remember(path, SavedText(battle));
 }
 
-void Open(CommandContext& context) {
+// Writes path, which then is the battle's own file: Save writes there, Exit compares with what
+// it holds. A failed save leaves the battle's own file as it was.
+bool SaveInto(CommandContext& context, const std::string& path) {
     Battle& battle = context.battle;
-    const bool asked = HasData(battle);
-    if (asked && !context.screen.Ask("Really load over current data?", kTitle)) return;
-    const auto path = ChooseFile(context, "Load combat");
-    if (!path) {
-        // Yes to losing the battle, then no file: it is cleared as the game master agreed, with
-        // no actor left in the battle bar.
-        if (asked) {
-            ResetBattle(battle);
-            battle.State.ActionText.clear();
-            battle.State.WsText = "0";
-        }
-        return;
-    }
-    LoadFile(context, *path);
-}
-
-// Writes LastFilename, which then is the battle's own file: Save writes there, Exit compares
-// with what it holds.
-bool SaveOwnFile(CommandContext& context) {
-    BattleState& state = context.battle.State;
-    if (!SaveBattle(context, state.LastFilename)) return false;
-    state.HasOwnFile = true;
-    state.SavedFileText = SavedText(context.battle);
-    state.Caption = BattleCaption(context.battle);
+    if (!SaveBattle(context, path)) return false;
+    battle.Files.SetOwnFile(battle.State.BattleNumber, path);
+    battle.State.Caption = BattleCaption(battle);
     return true;
 }
 
@@ -142,21 +132,59 @@ bool SaveAs(CommandContext& context) {
     BattleState& state = context.battle.State;
     const auto path = context.dialogs.ChooseSaveFile("Save combat as", state.LastFilename);
     if (!path || path->empty()) return false;
+    // The chosen name is proposed again, even when the save fails.
     state.LastFilename = *path;
-    // Until the battle is in it, the new name is only proposed again by the next Save.
-    state.HasOwnFile = false;
-    return SaveOwnFile(context);
+    return SaveInto(context, *path);
 }
 
 bool Save(CommandContext& context) {
     // The remembered name may be yesterday's battle: it is only proposed, never written unasked.
-    if (!context.battle.State.HasOwnFile) return SaveAs(context);
-    return SaveOwnFile(context);
+    const std::string* own = OwnFile(context.battle);
+    if (own == nullptr) return SaveAs(context);
+    const std::string path = *own;
+    context.battle.State.LastFilename = path;
+    return SaveInto(context, path);
 }
 
-// Only what a save keeps counts: the log never reaches the file, so saving would not keep it.
-bool ChangedSinceSaved(const Battle& battle) {
-    return HasData(battle) && SavedText(battle) != battle.State.SavedFileText;
+enum class Consent { Stay, Given, NotAsked };
+
+// Before the battle in the window gives way to another (New battle, Open, Exit): a battle that
+// differs from its file is offered for saving, with Yes, No and Cancel; Yes saves, as Save As
+// when it has no file. Where nothing would be lost, `question` is asked as it always was, when
+// there is one and the battle holds anything.
+Consent AgreeToLeave(CommandContext& context, const std::string& saveQuestion, const std::string& question) {
+    Battle& battle = context.battle;
+    if (ChangedSinceSaved(battle)) {
+        switch (context.screen.AskYesNoCancel(kChanged + saveQuestion, kTitle)) {
+            case Answer::Yes:
+                return Save(context) ? Consent::Given : Consent::Stay;
+            case Answer::No:
+                return Consent::Given;
+            case Answer::Cancel:
+                return Consent::Stay;
+        }
+    }
+    if (question.empty() || !HasData(battle)) return Consent::NotAsked;
+    return context.screen.Ask(question, kTitle) ? Consent::Given : Consent::Stay;
+}
+
+void Open(CommandContext& context) {
+    Battle& battle = context.battle;
+    const Consent consent =
+        AgreeToLeave(context, "Save it before opening another?", "Really load over current data?");
+    if (consent == Consent::Stay) return;
+    const auto path = ChooseFile(context, "Load combat");
+    if (!path) {
+        // Yes to losing the battle, then no file: it is cleared as the game master agreed, with
+        // no actor left in the battle bar.
+        if (consent == Consent::Given) {
+            ResetBattle(battle);
+            battle.State.ActionText.clear();
+            battle.State.WsText = "0";
+        }
+        return;
+    }
+    LoadFile(context, *path);
 }
 
 }  // namespace
@@ -175,43 +203,39 @@ void AppendBattle(CommandContext& context) {
     }
     const auto path = ChooseFile(context, "Append combatants and events from");
     if (!path) return;
-    const std::string caption = battle.State.Caption;
-    ShowFileCaption(context, "Appending from file '" + *path + "'...");
-    const auto bytes = ReadChosenFile(context, *path, caption);
+    const auto bytes = ReadChosenFile(context, *path, "Appending");
     if (!bytes) return;
     // A file refused or failing anywhere has added nothing: the battle, its log and clock stay.
     const int firstRow = battle.CombatantCount + 1;
-    if (!ReportRead(context, AppendBattleFrom(*bytes, battle, context.dice), *path)) {
-        battle.State.Caption = caption;
-        return;
-    }
+    if (!ReportRead(context, AppendBattleFrom(*bytes, battle, context.dice), *path)) return;
     LoadAppendedHiddenMarks(battle, firstRow, *bytes, *path);
-    battle.State.Caption = battle.State.HasOwnFile ? "VESK - " + battle.State.LastFilename : kTitle;
+    // The caption names the whole path of the battle's own file from now on.
+    battle.Files.ShowWholePath(battle.State.BattleNumber);
     ShowTables(battle);
 }
 
+bool ZapBattle(CommandContext& context) {
+    const CommandStep step(context, "New Battle");
+    if (AgreeToLeave(context, "Save it before starting a new battle?", "Really zap all current data?") ==
+        Consent::Stay)
+        return false;
+    ResetBattle(context.battle);
+    return true;
+}
+
 bool SaveCurrent(CommandContext& context) {
-    const CommandStep step(context, CommandStep::Unrecorded::File);
+    const CommandStep step(context);
     return Save(context);
 }
 
 bool SaveBattleAs(CommandContext& context) {
-    const CommandStep step(context, CommandStep::Unrecorded::File);
+    const CommandStep step(context);
     return SaveAs(context);
 }
 
 bool ConfirmExit(CommandContext& context) {
-    const CommandStep step(context, CommandStep::Unrecorded::File);
-    if (!ChangedSinceSaved(context.battle)) return true;
-    switch (context.screen.AskYesNoCancel(kSaveBeforeExit, kTitle)) {
-        case Answer::Yes:
-            return Save(context);
-        case Answer::No:
-            return true;
-        case Answer::Cancel:
-            break;
-    }
-    return false;
+    const CommandStep step(context);
+    return AgreeToLeave(context, "Save it before exiting?", {}) != Consent::Stay;
 }
 
 }  // namespace vesk

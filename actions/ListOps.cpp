@@ -78,13 +78,6 @@ bool DeleteSelectedCombatant(Context& context) {
     return true;
 }
 
-bool ZapBattle(Context& context) {
-    const CommandStep step(context, "New Battle");
-    if (!context.screen.Ask("Really zap all current data?", kTitle)) return false;
-    ResetBattle(context.battle);
-    return true;
-}
-
 void SelectCombatant(Context& context, int position) {
     const CommandStep step(context);
     SelectRow(context.battle, position + 1);

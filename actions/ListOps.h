@@ -14,8 +14,6 @@ bool CloneCombatant(Context& context);
 // Delete: after the game master confirms, logs the deletion and removes the selected row,
 // selecting the entry that takes its place (or the new last one). Returns whether a row went.
 bool DeleteSelectedCombatant(Context& context);
-// "New" of the Battle menu: after confirmation empties the editor and the whole battle.
-bool ZapBattle(Context& context);
 // Choosing list position `position` (row - 1) in the combatant list puts that combatant into
 // the editor; a position with no combatant empties the editor.
 void SelectCombatant(Context& context, int position);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BattleFiles.h"
 #include "engine/Log.h"
 #include "engine/Records.h"
 
@@ -31,13 +32,15 @@ struct BattleState {
     // The list position (row - 1) of the combatant in the editor, -1 when none is. The core alone
     // writes it: choosing in the list is a command.
     std::int16_t SelectedIndex = -1;
+    // Which battle this is: Open and New battle give a fresh number, so that undo and redo, which
+    // bring the number back, bring back which file the battle belongs to (Battle::Files).
+    int BattleNumber = 0;
+    // Which run of the clock this is: Begin gives a fresh number, and each run keeps the autosave
+    // file chosen for it (Battle::Files).
+    int RunNumber = 0;
+    // The last battle file opened or saved: the file dialogs propose it and the settings keep it.
+    // Only the file commands write it; undo leaves it as it is.
     std::string LastFilename;
-    // Whether LastFilename is this battle's own file (opened from it or saved into it), and not
-    // only the file remembered from an earlier battle or an earlier run.
-    bool HasOwnFile = false;
-    // The battle-file text of the battle as it was last opened or saved; empty before that.
-    std::string SavedFileText;
-    std::string AutosaveFilename;
     CombatLog LogText;
     // Attacker bonuses given to combatants while they acted, until their actions end. They count
     // from the next action, so the rescheduling that ends the action leaves them out. Not part of
@@ -48,6 +51,8 @@ struct BattleState {
     // the battle. Not part of the battle file.
     std::string ActionText;  // the battle bar's current action: a name, an event, "Upkeep Phase"
     std::string WsText;      // the battle bar's WS box, as typed or as the clock proposes it
+    // The window's caption: while a file is read or written, what is being done; otherwise worked
+    // out from Battle::Files at the end of every command (BattleCaption), never undone.
     std::string Caption = "VESK";
 };
 
@@ -68,6 +73,8 @@ struct Battle {
     std::int16_t EventCount = 0;
     BattleState State;
     Preferences Prefs;
+    // What is on the disk: no step of the history holds it.
+    BattleFiles Files;
 
     Combatant& combatant(int row) { return Combatants.at(static_cast<std::size_t>(row)); }
     const Combatant& combatant(int row) const { return Combatants.at(static_cast<std::size_t>(row)); }

@@ -81,12 +81,13 @@ void Autosave(Context& context) {
     if (!context.battle.Prefs.AutoSave || state.Phase < state.Next_AutoSave) return;
     // Once per advance, however far the clock jumped: a long jump catches up over the next advances.
     state.Next_AutoSave += kAutosavePeriod;
-    if (state.AutosaveFilename.empty()) {
+    // The file is asked for once per run of the clock; undo brings back the run, and so its file.
+    if (AutosaveFile(context.battle) == nullptr) {
         const std::optional<std::string> chosen = context.screen.ChooseAutosaveFile();
-        if (chosen && !chosen->empty()) state.AutosaveFilename = *chosen;
+        if (chosen && !chosen->empty()) context.battle.Files.SetAutosaveFile(state.RunNumber, *chosen);
     }
-    if (!state.AutosaveFilename.empty() && context.saveBattle)
-        context.saveBattle(context, state.AutosaveFilename);
+    const std::string* file = AutosaveFile(context.battle);
+    if (file != nullptr && context.saveBattle) context.saveBattle(context, std::string(*file));
 }
 
 // Makes the clock's choice the current action: the due event, else the combatant who (0 for the

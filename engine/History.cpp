@@ -22,14 +22,14 @@ template <typename E>
 auto EventFields(E& e) {
     return std::tie(e.Phase, e.Description);
 }
-// The log and the fresh bonuses are kept apart; the preferences, LoadingFields and the autosave
-// file are no part of a step.
+// The log and the fresh bonuses are kept apart; the preferences, LoadingFields, the files, the
+// last file name and the caption are no part of a step.
 template <typename B>
 auto BattleFields(B& b) {
     auto& s = b.State;
     return std::tie(b.CombatantCount, b.EventCount, s.Phase, s.Next_AutoSave, s.Last_Bleeding_Phase,
-                    s.Acting_Combatant, s.Interrupter, s.SelectedIndex, s.LastFilename, s.HasOwnFile,
-                    s.SavedFileText, s.ActionText, s.WsText, s.Caption);
+                    s.Acting_Combatant, s.Interrupter, s.SelectedIndex, s.BattleNumber, s.RunNumber,
+                    s.ActionText, s.WsText);
 }
 
 FieldValue ValueOf(const std::string& text) {
@@ -142,10 +142,6 @@ void History::Compare(const Battle& battle, HistoryStep* step) {
         if (step != nullptr) step->log = LogChange{false, baseLog.size(), std::string(appended), {}, {}};
         baseLog.Append(appended);
     }
-}
-
-void History::Absorb(const Battle& battle) {
-    Compare(battle, nullptr);
 }
 
 void History::Note(const Battle& battle) {

@@ -53,14 +53,13 @@ struct HistoryStep {
 
 // The undo history of a battle: the steps in order and the point between them that the battle
 // stands at. It keeps one copy of the battle as it stood at the point (the base) and finds what a
-// step changed by comparing with it. The preferences, LoadingFields and the autosave file are
-// not part of it: undoing never asks for a file again nor writes one.
+// step changed by comparing with it. The preferences, LoadingFields and what is on the disk
+// (Battle::Files) are not part of it: undoing never asks for a file again nor writes one, and it
+// brings back which battle is in the window, never what its file holds.
 class History {
 public:
     explicit History(const Battle& battle, std::size_t capacity = 20000);
 
-    // Takes what changed since the base (a file saved) as it is: no step holds it, undoing leaves it.
-    void Absorb(const Battle& battle);
     // Notes what changed since the base outside any step (a selection, the WS box): the next step
     // begins from it.
     void Note(const Battle& battle);

@@ -101,9 +101,8 @@ void ResetBattle(Battle& battle) {
     battle.State.Phase = -1;
     battle.State.Next_AutoSave = 0;
     battle.State.Last_Bleeding_Phase = 0;
-    // The file name stays remembered, but the emptied battle is no longer that file's.
-    battle.State.HasOwnFile = false;
-    battle.State.SavedFileText.clear();
+    // The emptied battle is another battle, no file's yet; the file name stays remembered.
+    battle.State.BattleNumber = battle.Files.FreshNumber();
     battle.State.FreshBonuses.clear();
     battle.State.Caption = kTitle;
 }

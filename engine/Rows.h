@@ -20,6 +20,7 @@ std::string NextName(const std::string& name);
 // A name no combatant holds yet, starting from wanted.
 std::string UniqueName(const Battle& battle, const std::string& wanted);
 // Empties the tables, the log and the editor and ends the battle; the caption goes back to "VESK".
+// What is left is a battle of its own, with a fresh BattleNumber and no file yet.
 void ResetBattle(Battle& battle);
 
 }  // namespace vesk

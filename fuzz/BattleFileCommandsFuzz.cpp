@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vesk::test::FakeScreen screen;
         vesk::RandomDice dice(size);
         vesk::CommandContext context{{battle, screen, dice, {}}, screen};
-        screen.askAnswers = {true};
+        // The running battle is in no file: Open asks whether to save it first, and goes on without.
+        screen.yesNoCancelAnswers = {vesk::Answer::No};
         screen.openFileAnswers = {FilePath()};
         battle.Prefs.AutoSave = false;
         if (append)

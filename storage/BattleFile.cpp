@@ -93,23 +93,32 @@ std::string BattleFileText(const Battle& battle) {
 
 SaveOutcome SaveBattle(Context& context, const std::string& path) {
     ShowFileCaption(context, "Saving into file '" + path + "'...");
+    Battle& battle = context.battle;
     SaveOutcome outcome;
     WriteFailure failure;
-    outcome.battle = WriteWholeFile(path, BattleFileText(context.battle), failure);
+    std::string text = BattleFileText(battle);
+    outcome.battle = WriteWholeFile(path, text, failure);
     if (!outcome.battle) context.screen.FileError(SaveErrorMessage(path, failure), kTitle);
-    // Save, Save As and the autosave all come through here, so the marks always follow the battle.
+    // Save, Save As and the autosave all come through here, so the marks always follow the battle,
+    // and what the file now holds is known whoever wrote it. Marks not written are unknown, so that
+    // the battle counts as differing from its file until they are.
     std::string reason;
-    if (outcome.battle) outcome.marks = SaveHiddenMarks(context.battle, path, reason);
+    if (outcome.battle) outcome.marks = SaveHiddenMarks(battle, path, reason);
     if (outcome.battle && !outcome.marks)
         context.screen.FileError("Hidden marks could not be saved: " + reason, kTitle);
+    if (outcome.battle)
+        battle.Files.Remember(
+            path,
+            FileText{std::move(text), outcome.marks ? std::optional(HiddenMarksText(battle)) : std::nullopt});
     // Even after an autosave the caption names the battle's own file.
-    context.battle.State.Caption = BattleCaption(context.battle);
+    battle.State.Caption = BattleCaption(battle);
     return outcome;
 }
 
 std::string BattleCaption(const Battle& battle) {
-    const BattleState& state = battle.State;
-    return state.HasOwnFile ? "VESK - " + FileTitle(state.LastFilename) : kTitle;
+    const std::string* own = OwnFile(battle);
+    if (own == nullptr) return kTitle;
+    return "VESK - " + (battle.Files.ShowsWholePath(battle.State.BattleNumber) ? *own : FileTitle(*own));
 }
 
 void ShowFileCaption(Context& context, const std::string& caption) {

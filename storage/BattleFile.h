@@ -45,10 +45,12 @@ struct SaveOutcome {
 
 // Writes the battle to path through a temporary file in the same folder, so that a failed save
 // never damages the file that was there, and the hidden marks beside it. Reports its own failures;
-// shows the stage in the caption. True when the battle is in the file.
+// shows the stage in the caption. True when the battle is in the file. What the file and the marks
+// then hold goes into Battle::Files.
 SaveOutcome SaveBattle(Context& context, const std::string& path);
 
-// "VESK - " and the title of the battle's own file, or "VESK" while it has none.
+// "VESK - " and the title of the battle's own file (its whole path after an Append), or "VESK"
+// while it has none: the caption names exactly the file Save writes.
 std::string BattleCaption(const Battle& battle);
 // Makes caption the battle's Caption and shows it at once, for a file being read or written.
 void ShowFileCaption(Context& context, const std::string& caption);

@@ -2,6 +2,7 @@
 #include "actions/AttackForm.h"
 #include "actions/Damage.h"
 #include "actions/DamageForm.h"
+#include "actions/FileCommands.h"
 #include "actions/ListOps.h"
 #include "actions/TakeSaveNothing.h"
 #include "engine/EffectList.h"
@@ -184,7 +185,7 @@ TEST(AttackerBonus, TheNoteFollowsItsCombatant) {
     EXPECT_EQ(f.battle.combatant(2).BonusPenalty, "10 1,");
 
     GiveAttackerBonus(f.battle, f.battle.State.Acting_Combatant, 1, 5);
-    f.screen.askAnswers = {true};
+    f.screen.yesNoCancelAnswers = {Answer::No};
     ASSERT_TRUE(ZapBattle(f.context));
     EXPECT_TRUE(f.battle.State.FreshBonuses.empty());
 }

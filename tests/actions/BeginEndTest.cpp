@@ -22,7 +22,7 @@ struct BeginFixture : Fixture {
         battle.State.LogText.Replace("\\b 80\\plain\\f2\\fs17 : old entry\\par ");
         battle.State.Next_AutoSave = 90;
         battle.State.Last_Bleeding_Phase = 50;
-        battle.State.AutosaveFilename = "/tmp/old.txt";
+        test::SetAutosaveFile(battle, "/tmp/old.txt");
         screen.massHealDialog = [] { return std::optional<MassHealChoice>(); };
     }
 };
@@ -46,7 +46,7 @@ TEST(Begin, SurpriseAndDelayAndRollMakeTheFirstActions) {
     EXPECT_EQ(state.Acting_Combatant, 0);
     EXPECT_EQ(state.Last_Bleeding_Phase, 0);
     EXPECT_EQ(state.Next_AutoSave, 10);
-    EXPECT_EQ(state.AutosaveFilename, "");
+    EXPECT_EQ(test::AutosaveFileOf(f.battle), "");
     EXPECT_EQ(state.LogText.Text(), kBegun);
     EXPECT_TRUE(ComputeBattleCommandStates(f.battle).log);
     EXPECT_EQ(f.battle.State.ActionText, "Combat Initiation Action");
@@ -190,7 +190,7 @@ TEST(End, ConfirmedEndResetsTheBattleButKeepsTheRest) {
     state.LogText.Replace("log\\par ");
     state.Next_AutoSave = 70;
     state.Last_Bleeding_Phase = 50;
-    state.AutosaveFilename = "/tmp/auto.txt";
+    test::SetAutosaveFile(f.battle, "/tmp/auto.txt");
     f.battle.State.ActionText = "Orc";
     f.battle.State.WsText = "12";
 
@@ -219,7 +219,7 @@ TEST(End, ConfirmedEndResetsTheBattleButKeepsTheRest) {
     EXPECT_EQ(state.LogText.Text(), "log\\par ");
     EXPECT_EQ(state.Next_AutoSave, 70);
     EXPECT_EQ(state.Last_Bleeding_Phase, 50);
-    EXPECT_EQ(state.AutosaveFilename, "/tmp/auto.txt");
+    EXPECT_EQ(test::AutosaveFileOf(f.battle), "/tmp/auto.txt");
     // The window is shown the ended battle once, after everything has changed (and the battle
     // that was kept after No once).
     const std::vector<std::string> tail(f.screen.calls.end() - 2, f.screen.calls.end());

@@ -1,6 +1,7 @@
 #include "actions/Attack.h"
 #include "actions/Command.h"
 #include "actions/Editor.h"
+#include "actions/FileCommands.h"
 #include "actions/HideFromPlayers.h"
 #include "actions/ListOps.h"
 #include "actions/Preferences.h"
@@ -41,7 +42,7 @@ TEST(Command, EachShowsTheBattleOnceWhicheverWayItLeaves) {
          }},
         {"Zap refused",
          [](Fixture& f) {
-             f.screen.askAnswers = {false};
+             f.screen.yesNoCancelAnswers = {Answer::Cancel};
              ZapBattle(f.context);
          }},
         {"a choice in the list", [](Fixture& f) { SelectCombatant(f.context, 0); }},

@@ -290,14 +290,14 @@ TEST(DamageFromMainWindow, NoAttackerBonusBetweenBattles) {
     const Case cases[] = {
         {"after New",
          [](DamageFixture& f) {
-             f.screen.askAnswers = {true};
+             f.screen.yesNoCancelAnswers = {Answer::No};
              ASSERT_TRUE(ZapBattle(f.context));
              ASSERT_TRUE(NewCombatant(f.context));
              ASSERT_TRUE(NewCombatant(f.context));
          }},
         {"after Open of a file without a battle",
          [&roster](DamageFixture& f) {
-             f.screen.askAnswers = {true};
+             f.screen.yesNoCancelAnswers = {Answer::No};
              f.screen.openFileAnswers = {roster};
              OpenBattle(f.context);
          }},

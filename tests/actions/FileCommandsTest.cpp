@@ -43,8 +43,12 @@ protected:
     TempFolder folder;
 };
 
+// A battle that is in its file loses nothing: the question is the one it always was.
 TEST_F(FileCommands, OpenAnsweredNoChangesNothing) {
     f.AddCombatant("Guard");
+    f.screen.saveFileAnswers = {folder.File("guard.txt")};
+    ASSERT_TRUE(SaveBattleAs(f.context));
+    f.screen.calls.clear();
     f.screen.askAnswers = {false};
     OpenBattle(f.context);
     EXPECT_EQ(f.screen.calls,
@@ -58,7 +62,7 @@ TEST_F(FileCommands, OpenAnsweredYesThenCancelledLeavesTheBattleEmpty) {
     f.battle.State.Phase = 20;
     f.battle.State.LastFilename = "/old/last.txt";
     f.battle.State.SelectedIndex = 0;
-    f.screen.askAnswers = {true};
+    f.screen.yesNoCancelAnswers = {Answer::No};
     f.screen.openFileAnswers = {std::nullopt};
     OpenBattle(f.context);
     EXPECT_EQ(f.battle.CombatantCount, 0);
@@ -85,7 +89,7 @@ TEST_F(FileCommands, OpenThatStopsAfterTheClearingShowsTheEmptyBattle) {
         g.battle.State.ActionText = "Guard";
         g.battle.combatant(1).Stuns = 1;
         g.battle.State.WsText = "5";
-        g.screen.askAnswers = {true};
+        g.screen.yesNoCancelAnswers = {Answer::No};
         g.screen.openFileAnswers = {c.answer};
         OpenBattle(g.context);
         const int chosen = CallIndex(g.screen, "ChooseOpenFile");
@@ -114,7 +118,7 @@ TEST_F(FileCommands, OpenLoadsTheBattleAndPicksTheActorAgain) {
         s.battle.State.Phase = 37;
         s.battle.State.Last_Bleeding_Phase = 0;
     });
-    f.battle.State.AutosaveFilename = "/keep/auto.txt";
+    test::SetAutosaveFile(f.battle, "/keep/auto.txt");
     // The log of an earlier battle whose combatants were all deleted.
     f.battle.State.LogText.Replace("\\b 12\\plain\\f2\\fs17 : Orc deleted.\\par ");
     f.screen.openFileAnswers = {path};
@@ -126,7 +130,7 @@ TEST_F(FileCommands, OpenLoadsTheBattleAndPicksTheActorAgain) {
     EXPECT_EQ(f.battle.CombatantCount, 2);
     EXPECT_EQ(f.battle.EventCount, 1);
     EXPECT_EQ(f.battle.State.LastFilename, path);
-    EXPECT_EQ(f.battle.State.AutosaveFilename, "/keep/auto.txt");
+    EXPECT_EQ(test::AutosaveFileOf(f.battle), "/keep/auto.txt");
     EXPECT_EQ(f.battle.State.Next_AutoSave, 40);
     EXPECT_EQ(f.battle.State.Phase, 38);
     EXPECT_EQ(f.battle.State.Acting_Combatant, 2);
@@ -198,7 +202,7 @@ TEST_F(FileCommands, AppendMakesNamesUniqueAndShiftsReferences) {
     for (const char* name : {"Orc", "Orc 1", "Troll", "Elf", "Dwarf"}) f.AddCombatant(name);
     f.battle.combatant(1).ParryAt = 3;
     f.battle.State.LastFilename = "/battles/own.txt";
-    f.battle.State.HasOwnFile = true;
+    f.battle.Files.SetOwnFile(f.battle.State.BattleNumber, f.battle.State.LastFilename);
     f.battle.State.SelectedIndex = 4;
     f.battle.State.WsText = "5";
     const std::string path = FileOf("more.txt", [](Fixture& s) {
@@ -371,7 +375,7 @@ TEST_F(FileCommands, TheAutosaveAsksForItsFileOnceAndWritesAnOrdinaryBattleFile)
     f.battle.State.Phase = 0;
     f.battle.State.Next_AutoSave = 10;
     f.battle.State.LastFilename = "/battles/own.txt";
-    f.battle.State.HasOwnFile = true;
+    f.battle.Files.SetOwnFile(f.battle.State.BattleNumber, f.battle.State.LastFilename);
     const std::string autosave = folder.File("auto.txt");
     f.screen.autosaveAnswers = {std::nullopt, autosave};
 

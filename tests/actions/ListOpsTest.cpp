@@ -1,6 +1,8 @@
 #include "actions/CommandStates.h"
+#include "actions/FileCommands.h"
 #include "actions/ListOps.h"
 #include "support/Fixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,11 @@ TEST(ListOps, ZapBattleEmptiesEverythingAfterYes) {
     f.battle.State.Phase = 30;
     f.battle.State.LogText.Replace("x");
     f.battle.State.SelectedIndex = 0;
+    // Saved, so that nothing would be lost: the question is the one it always was.
+    test::TempFolder folder;
+    f.screen.saveFileAnswers = {folder.File("rain.txt")};
+    ASSERT_TRUE(SaveBattleAs(f.context));
+    f.screen.calls.clear();
     f.screen.askAnswers = {false, true};
     EXPECT_FALSE(ZapBattle(f.context));
     EXPECT_EQ(f.battle.CombatantCount, 1);

@@ -69,9 +69,13 @@ struct Snapshot {
     std::string file;
     BattleState state;
     std::string caption;
+    std::string autosaveFile;
 
     explicit Snapshot(const Fixture& f)
-        : file(BattleFileText(f.battle)), state(f.battle.State), caption(f.battle.State.Caption) {}
+        : file(BattleFileText(f.battle)),
+          state(f.battle.State),
+          caption(f.battle.State.Caption),
+          autosaveFile(test::AutosaveFileOf(f.battle)) {}
 };
 
 void ExpectUnchanged(const Fixture& f, const Snapshot& before) {
@@ -83,7 +87,8 @@ void ExpectUnchanged(const Fixture& f, const Snapshot& before) {
     EXPECT_EQ(state.Last_Bleeding_Phase, before.state.Last_Bleeding_Phase);
     EXPECT_EQ(state.Acting_Combatant, before.state.Acting_Combatant);
     EXPECT_EQ(state.LastFilename, before.state.LastFilename);
-    EXPECT_EQ(state.AutosaveFilename, before.state.AutosaveFilename);
+    EXPECT_EQ(state.BattleNumber, before.state.BattleNumber) << "still the same battle";
+    EXPECT_EQ(test::AutosaveFileOf(f.battle), before.autosaveFile);
     EXPECT_EQ(f.battle.State.Caption, before.caption);
     EXPECT_EQ(f.battle.State.ActionText, "Guard");
     EXPECT_EQ(f.battle.State.SelectedIndex, before.state.SelectedIndex) << "the editor stays";
@@ -96,7 +101,7 @@ void SetUpBattle(Fixture& f) {
     f.battle.combatant(1).NextAction = 34;
     f.battle.State.Phase = 30;
     f.battle.State.Acting_Combatant = 1;
-    f.battle.State.LastFilename = "/battles/own.txt";
+    test::SetOwnFile(f.battle, "/battles/own.txt");
     f.battle.State.LogText.Replace("\\b 30\\plain\\f2\\fs17 : Guard attacked.\\par ");
     f.battle.State.Caption = "VESK - own.txt";
     f.battle.State.ActionText = "Guard";
@@ -108,7 +113,8 @@ void OpenOrAppend(Fixture& f, bool append, const std::string& path) {
     if (append) {
         AppendBattle(f.context);
     } else {
-        f.screen.askAnswers = {true};
+        // The battle is not in its file: not saving it is what lets the file be opened.
+        f.screen.yesNoCancelAnswers = {Answer::No};
         OpenBattle(f.context);
     }
 }
@@ -126,8 +132,8 @@ protected:
         f.battle.State.Phase = 30;
         f.battle.State.Acting_Combatant = 1;
         f.battle.State.Next_AutoSave = 40;
-        f.battle.State.LastFilename = "/battles/own.txt";
-        f.battle.State.AutosaveFilename = "/battles/auto.txt";
+        test::SetOwnFile(f.battle, "/battles/own.txt");
+        test::SetAutosaveFile(f.battle, "/battles/auto.txt");
         f.battle.State.LogText.Replace("\\b 30\\plain\\f2\\fs17 : Guard attacked.\\par ");
         f.battle.State.Caption = "VESK - own.txt";
         f.battle.State.ActionText = "Guard";
@@ -185,10 +191,11 @@ protected:
 
 TEST_P(ReadFaults, OpenReportsAndChangesNothing) {
     const Snapshot before(f);
-    f.screen.askAnswers = {true};
+    // The battle is not in its file: not saving it is what lets the file be opened.
+    f.screen.yesNoCancelAnswers = {Answer::No};
     f.screen.openFileAnswers = {path_};
     EXPECT_TRUE(FinishesUnaided(path_, [&] { OpenBattle(f.context); })) << "Open blocked on " << path_;
-    EXPECT_EQ(f.screen.CallsOf("Ask").size(), 1u);
+    EXPECT_EQ(f.screen.CallsOf("AskYesNoCancel").size(), 1u);
     EXPECT_EQ(Reports(), Expected());
     ExpectUnchanged(f, before);
     if (fifo_) {

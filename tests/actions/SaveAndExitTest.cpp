@@ -3,11 +3,13 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "storage/BattleFile.h"
+#include "storage/HiddenMarks.h"
 #include "support/Fixture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,7 +36,7 @@ std::string Yesterday(const TempFolder& folder) {
 void Open(Fixture& f, const std::string& path) {
     f.screen.openFileAnswers = {path};
     OpenBattle(f.context);
-    ASSERT_TRUE(f.battle.State.HasOwnFile);
+    ASSERT_NE(OwnFile(f.battle), nullptr);
 }
 
 class SaveAndExit : public ::testing::Test {
@@ -186,6 +188,17 @@ TEST(Exit, AsksOnlyWhenWhatTheFileHoldsHasChanged) {
              ASSERT_TRUE(SaveCurrent(f.context));
          },
          false},
+        // The battle reached its file but the marks did not: they are still to be saved.
+        {"a combatant hidden, its marks not saved",
+         [](Fixture& f, const TempFolder& folder) {
+             const std::string path = Yesterday(folder);
+             Open(f, path);
+             std::filesystem::create_directory(HiddenMarksPath(path));
+             f.battle.combatant(1).HiddenFromPlayers = true;
+             ASSERT_TRUE(SaveCurrent(f.context));
+             ASSERT_EQ(f.screen.CallsOf("FileError").size(), 1u);
+         },
+         true},
         // The log is never in the file, so saving would not keep it.
         {"only the log written",
          [](Fixture& f, const TempFolder& folder) {
@@ -198,7 +211,7 @@ TEST(Exit, AsksOnlyWhenWhatTheFileHoldsHasChanged) {
          [](Fixture& f, const TempFolder& folder) {
              Open(f, Yesterday(folder));
              f.context.saveBattle = SaveBattle;
-             f.battle.State.AutosaveFilename = folder.File("auto.txt");
+             test::SetAutosaveFile(f.battle, folder.File("auto.txt"));
              f.battle.State.Phase = 0;
              f.battle.State.Next_AutoSave = 10;
              f.battle.combatant(1).NextAction = 12;
@@ -217,6 +230,98 @@ TEST(Exit, AsksOnlyWhenWhatTheFileHoldsHasChanged) {
         EXPECT_TRUE(ConfirmExit(f.context));
         EXPECT_EQ(f.screen.CallsOf("AskYesNoCancel"),
                   c.asked ? std::vector<std::string>{kQuestion} : std::vector<std::string>{});
+    }
+}
+
+// New battle and Open never drop unsaved work without the question Exit asks; where nothing would
+// be lost they ask as they always did.
+TEST(NewAndOpen, AskToSaveWhatWouldBeLost) {
+    enum class Before { Empty, NeverSaved, OpenedAndChanged, Opened };
+    struct Case {
+        const char* what;
+        Before before;
+        std::optional<Answer> saveAnswer;       // to the Save question, when it is asked
+        std::optional<std::string> saveAsName;  // the Save As dialog's answer, when it is shown
+        std::optional<bool> oldAnswer;          // to the question that loses nothing, when asked
+        bool goesOn;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"an empty battle", Before::Empty, {}, {}, {}, true, false},
+        {"never saved, Cancel", Before::NeverSaved, Answer::Cancel, {}, {}, false, false},
+        {"never saved, No", Before::NeverSaved, Answer::No, {}, {}, true, false},
+        {"never saved, Yes and a file",
+         Before::NeverSaved,
+         Answer::Yes,
+         std::string("today.txt"),
+         {},
+         true,
+         true},
+        {"never saved, Yes and no file", Before::NeverSaved, Answer::Yes, std::nullopt, {}, false, false},
+        {"changed, Yes", Before::OpenedAndChanged, Answer::Yes, {}, {}, true, true},
+        {"changed, No", Before::OpenedAndChanged, Answer::No, {}, {}, true, false},
+        {"changed, Cancel", Before::OpenedAndChanged, Answer::Cancel, {}, {}, false, false},
+        {"as in its file, No", Before::Opened, {}, {}, false, false, false},
+        {"as in its file, Yes", Before::Opened, {}, {}, true, true, false},
+    };
+    const struct Command {
+        const char* name;
+        std::string saveQuestion;
+        std::string oldQuestion;
+        std::function<void(Fixture&)> run;
+    } commands[] = {
+        {"New", "Save it before starting a new battle?", "Really zap all current data?",
+         [](Fixture& f) { ZapBattle(f.context); }},
+        {"Open", "Save it before opening another?", "Really load over current data?",
+         [](Fixture& f) {
+             f.screen.openFileAnswers = {std::nullopt};
+             OpenBattle(f.context);
+         }},
+    };
+    for (const Command& command : commands) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(command.name) + ", " + c.what);
+            Fixture f;
+            TempFolder folder;
+            const std::string yesterday = Yesterday(folder);
+            const std::string original = ReadBytes(yesterday);
+            if (c.before == Before::NeverSaved) f.AddCombatant("Orc");
+            if (c.before == Before::OpenedAndChanged || c.before == Before::Opened) Open(f, yesterday);
+            if (c.before == Before::OpenedAndChanged) f.battle.combatant(1).CurHp = 3;
+            const std::string battle = BattleFileText(f.battle);
+            const std::string target = c.saveAsName ? folder.File(*c.saveAsName) : yesterday;
+            f.screen.calls.clear();
+            if (c.saveAnswer) f.screen.yesNoCancelAnswers = {*c.saveAnswer};
+            if (c.saveAnswer == Answer::Yes && c.before == Before::NeverSaved)
+                f.screen.saveFileAnswers = {c.saveAsName ? std::optional(target) : std::nullopt};
+            if (c.oldAnswer) f.screen.askAnswers = {*c.oldAnswer};
+
+            command.run(f);
+            EXPECT_EQ(f.screen.CallsOf("AskYesNoCancel"),
+                      c.saveAnswer
+                          ? std::vector<std::string>{"AskYesNoCancel: The battle has changed since it was "
+                                                     "last saved. " +
+                                                     command.saveQuestion + " [VESK]"}
+                          : std::vector<std::string>{});
+            EXPECT_EQ(f.screen.CallsOf("Ask:"),
+                      c.oldAnswer ? std::vector<std::string>{"Ask: " + command.oldQuestion + " [VESK]"}
+                                  : std::vector<std::string>{});
+            EXPECT_TRUE(f.screen.yesNoCancelAnswers.empty() && f.screen.saveFileAnswers.empty() &&
+                        f.screen.askAnswers.empty());
+            EXPECT_EQ(f.battle.CombatantCount == 0, c.goesOn || c.before == Before::Empty);
+            if (!c.goesOn) {
+                EXPECT_EQ(BattleFileText(f.battle), battle);
+            }
+            if (c.saved) {
+                EXPECT_EQ(ReadBytes(target), battle);
+            } else {
+                EXPECT_EQ(ReadBytes(yesterday), original);
+                EXPECT_EQ(folder.EntryCount(), 1);
+            }
+            // Whatever was answered, Exit now asks only if something would still be lost.
+            f.screen.yesNoCancelAnswers = {Answer::Cancel};
+            EXPECT_EQ(ConfirmExit(f.context), c.goesOn || !c.saveAnswer);
+        }
     }
 }
 

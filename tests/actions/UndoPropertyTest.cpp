@@ -46,7 +46,6 @@ struct Snapshot {
           log(battle.State.LogText.Text()) {
         state.LogText = CombatLog();
         state.LoadingFields = false;
-        state.AutosaveFilename.clear();
     }
     bool operator==(const Snapshot& other) const {
         const BattleState& a = state;
@@ -56,9 +55,8 @@ struct Snapshot {
                a.Phase == b.Phase && a.Next_AutoSave == b.Next_AutoSave &&
                a.Last_Bleeding_Phase == b.Last_Bleeding_Phase && a.Acting_Combatant == b.Acting_Combatant &&
                a.Interrupter == b.Interrupter && a.SelectedIndex == b.SelectedIndex &&
-               a.LastFilename == b.LastFilename && a.HasOwnFile == b.HasOwnFile &&
-               a.SavedFileText == b.SavedFileText && a.FreshBonuses == b.FreshBonuses &&
-               a.ActionText == b.ActionText && a.WsText == b.WsText && a.Caption == b.Caption;
+               a.BattleNumber == b.BattleNumber && a.RunNumber == b.RunNumber &&
+               a.FreshBonuses == b.FreshBonuses && a.ActionText == b.ActionText && a.WsText == b.WsText;
     }
 };
 

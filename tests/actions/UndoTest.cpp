@@ -200,8 +200,8 @@ TEST(Undo, OpenUndoneBringsBackTheFormerBattleAndItsFile) {
     Undo(f.context);
     EXPECT_EQ(f.battle.CombatantCount, 1);
     EXPECT_EQ(f.battle.combatant(1).Name, "Guard");
-    EXPECT_EQ(f.battle.State.LastFilename, mine);
-    EXPECT_TRUE(f.battle.State.HasOwnFile);
+    ASSERT_NE(OwnFile(f.battle), nullptr);
+    EXPECT_EQ(*OwnFile(f.battle), mine);
     EXPECT_EQ(f.battle.State.Caption, "VESK - mine.txt");
 
     f.battle.combatant(1).Name = "Captain";
@@ -222,10 +222,13 @@ TEST(Undo, SaveIsNoStepAndStaysSaved) {
     EXPECT_EQ(f.States().undoCaption, "Undo Take (Gr\u00fbk)");
     Undo(f.context);
     EXPECT_EQ(f.battle.State.LastFilename, path);
-    EXPECT_TRUE(f.battle.State.HasOwnFile);
+    ASSERT_NE(OwnFile(f.battle), nullptr);
+    EXPECT_EQ(*OwnFile(f.battle), path);
     EXPECT_EQ(f.battle.State.Caption, "VESK - battle.txt");
     // The battle no longer is what the file holds.
-    EXPECT_NE(BattleFileText(f.battle), f.battle.State.SavedFileText);
+    EXPECT_NE(BattleFileText(f.battle), ReadBytes(path));
+    ASSERT_NE(f.battle.Files.LastText(path), nullptr);
+    EXPECT_EQ(f.battle.Files.LastText(path)->battle, ReadBytes(path));
 }
 
 TEST(Undo, TheOldestStepsGoBeyondTheCapacity) {

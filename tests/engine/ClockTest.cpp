@@ -231,7 +231,7 @@ struct AutosaveFixture : ClockFixture {
 
 TEST(Clock, AutosaveCatchesUpTenPhasesPerAdvance) {
     AutosaveFixture f(4);
-    f.battle.State.AutosaveFilename = "/tmp/auto.txt";
+    test::SetAutosaveFile(f.battle, "/tmp/auto.txt");
     const struct {
         int phase, nextAutoSave;
         std::size_t saves;
@@ -248,7 +248,7 @@ TEST(Clock, AutosaveCatchesUpTenPhasesPerAdvance) {
 // An advance that lands exactly on a multiple of 10 has reached the autosave phase and saves then.
 TEST(Clock, AutosaveIsDueOnTheVeryPhase) {
     AutosaveFixture f(4);
-    f.battle.State.AutosaveFilename = "/tmp/auto.txt";
+    test::SetAutosaveFile(f.battle, "/tmp/auto.txt");
     f.AdvanceTo(10);
     EXPECT_EQ(f.saves.size(), 1u);
     EXPECT_EQ(f.battle.State.Next_AutoSave, 20);
@@ -268,18 +268,18 @@ TEST(Clock, AutosaveAsksForItsFileUntilOneIsChosen) {
     f.AdvanceTo(15);  // not due: not asked
     f.AdvanceTo(22);  // an empty name is no choice
     EXPECT_TRUE(f.saves.empty());
-    EXPECT_EQ(f.battle.State.AutosaveFilename, "");
+    EXPECT_EQ(test::AutosaveFileOf(f.battle), "");
     f.AdvanceTo(33);
     f.AdvanceTo(44);  // the chosen file is used without asking again
     EXPECT_EQ(f.saves, (std::vector<std::string>{"/tmp/auto.txt", "/tmp/auto.txt"}));
-    EXPECT_EQ(f.battle.State.AutosaveFilename, "/tmp/auto.txt");
+    EXPECT_EQ(test::AutosaveFileOf(f.battle), "/tmp/auto.txt");
     EXPECT_EQ(f.screen.CallsOf("ChooseAutosaveFile").size(), 3u);
 }
 
 TEST(Clock, AutosaveOffNeitherSavesNorMovesOn) {
     AutosaveFixture f(4);
     f.battle.Prefs.AutoSave = false;
-    f.battle.State.AutosaveFilename = "/tmp/auto.txt";
+    test::SetAutosaveFile(f.battle, "/tmp/auto.txt");
     f.AdvanceTo(37);
     EXPECT_EQ(f.battle.State.Next_AutoSave, 10);
     EXPECT_TRUE(f.saves.empty());

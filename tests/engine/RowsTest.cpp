@@ -143,7 +143,7 @@ TEST(Rows, ResetBattleEmptiesTablesAndLogButKeepsFilesAndPreferences) {
     f.battle.State.LogText.Replace("\\b 37\\plain\\f2\\fs17 : x\\par ");
     f.battle.State.Last_Bleeding_Phase = 0;
     f.battle.State.Acting_Combatant = 1;
-    f.battle.State.AutosaveFilename = "/tmp/auto.txt";
+    test::SetAutosaveFile(f.battle, "/tmp/auto.txt");
     f.battle.State.LastFilename = "/tmp/last.txt";
     f.battle.Prefs.AutoSave = false;
     f.battle.State.Caption = "VESK - fight.txt";
@@ -162,7 +162,7 @@ TEST(Rows, ResetBattleEmptiesTablesAndLogButKeepsFilesAndPreferences) {
     EXPECT_FALSE(ComputeBattleCommandStates(f.battle).log);
     EXPECT_EQ(f.battle.State.Caption, "VESK");
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
-    EXPECT_EQ(f.battle.State.AutosaveFilename, "/tmp/auto.txt");
+    EXPECT_EQ(test::AutosaveFileOf(f.battle), "/tmp/auto.txt");
     EXPECT_EQ(f.battle.State.LastFilename, "/tmp/last.txt");
     EXPECT_FALSE(f.battle.Prefs.AutoSave);
     EXPECT_EQ(f.battle.State.SelectedIndex, -1) << "the editor shows no row that is gone";

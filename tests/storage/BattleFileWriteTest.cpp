@@ -35,7 +35,7 @@ TEST(BattleFileWrite, GuardAndGateGiveTheFiveLinesExactly) {
     TempFolder folder;
     const std::string path = folder.File("guard.txt");
     f.battle.State.LastFilename = path;
-    f.battle.State.HasOwnFile = true;
+    f.battle.Files.SetOwnFile(f.battle.State.BattleNumber, f.battle.State.LastFilename);
     SaveBattle(f.context, path);
     EXPECT_EQ(ReadBytes(path), kGuardFile);
     EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
@@ -63,14 +63,14 @@ TEST(BattleFileWrite, AnAutosaveLeavesTheCaptionOnTheBattlesOwnFile) {
     f.AddCombatant("Guard");
     TempFolder folder;
     f.battle.State.LastFilename = "C:\\Battles\\keep.txt";
-    f.battle.State.HasOwnFile = true;
+    f.battle.Files.SetOwnFile(f.battle.State.BattleNumber, f.battle.State.LastFilename);
     SaveBattle(f.context, folder.File("auto.txt"));
     EXPECT_EQ(f.battle.State.Caption, "VESK - keep.txt");
     EXPECT_EQ(ReadBytes(folder.File("auto.txt")).substr(0, 26), "\"KorvaTools - VESK - v1.0\"");
 
     // A battle that has no file of its own keeps the plain caption, even with a name remembered
     // from an earlier battle.
-    f.battle.State.HasOwnFile = false;
+    f.battle.State.BattleNumber = f.battle.Files.FreshNumber();
     SaveBattle(f.context, folder.File("auto.txt"));
     EXPECT_EQ(f.battle.State.Caption, "VESK");
 }
@@ -166,7 +166,7 @@ TEST_F(SaveFailures, AnEmptyFileNameFailsWhileOpening) {
 
 TEST_F(SaveFailures, TheCaptionReturnsToTheOwnFileAfterAFailure) {
     f.battle.State.LastFilename = "/somewhere/own.txt";
-    f.battle.State.HasOwnFile = true;
+    f.battle.Files.SetOwnFile(f.battle.State.BattleNumber, f.battle.State.LastFilename);
     SaveBattle(f.context, folder.File("missing/x.txt"));
     EXPECT_EQ(f.battle.State.Caption, "VESK - own.txt");
 }

@@ -355,7 +355,7 @@ TEST(HiddenMarks, TheAutosaveWritesThemBesideItsCopy) {
     MarksFixture f;
     f.battle.combatant(3).HiddenFromPlayers = true;
     f.context.saveBattle = SaveBattle;
-    f.battle.State.AutosaveFilename = folder.File("auto.txt");
+    test::SetAutosaveFile(f.battle, folder.File("auto.txt"));
     f.battle.State.Phase = 0;
     f.battle.State.Next_AutoSave = 10;
     for (int row = 1; row <= 3; ++row) f.battle.combatant(row).NextAction = 12;

@@ -69,7 +69,7 @@ protected:
         f.battle.State.Phase = 0;
         f.battle.State.Next_AutoSave = 10;
         f.battle.State.LastFilename = "/battles/own.txt";
-        f.battle.State.HasOwnFile = true;
+        f.battle.Files.SetOwnFile(f.battle.State.BattleNumber, f.battle.State.LastFilename);
         f.battle.Prefs.AutoFetch = false;
 
         switch (GetParam().fault) {
@@ -153,7 +153,7 @@ protected:
 
 TEST_P(SaveFaults, SaveReportsTheStageAndLosesNothing) {
     f.battle.State.LastFilename = path_;
-    f.battle.State.HasOwnFile = true;
+    f.battle.Files.SetOwnFile(f.battle.State.BattleNumber, f.battle.State.LastFilename);
     const Battle before = f.battle;
     EXPECT_TRUE(FinishesUnaided(path_, [&] { SaveCurrent(f.context); })) << "Save blocked on " << path_;
     EXPECT_EQ(f.screen.CallsOf("FileError"), Expected());
@@ -163,7 +163,7 @@ TEST_P(SaveFaults, SaveReportsTheStageAndLosesNothing) {
 
 TEST_P(SaveFaults, AFailedAutosaveLetsTheClockFinishItsAdvance) {
     f.context.saveBattle = SaveBattle;
-    f.battle.State.AutosaveFilename = path_;
+    test::SetAutosaveFile(f.battle, path_);
     const Battle before = f.battle;
     EXPECT_TRUE(FinishesUnaided(path_, [&] { AdvanceClock(f.context); }))
         << "the autosave blocked on " << path_;
@@ -173,7 +173,7 @@ TEST_P(SaveFaults, AFailedAutosaveLetsTheClockFinishItsAdvance) {
     EXPECT_EQ(f.battle.State.Phase, 12);
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
     EXPECT_EQ(f.battle.State.Next_AutoSave, 20);
-    EXPECT_EQ(f.battle.State.AutosaveFilename, path_) << "the next autosave tries the same file again";
+    EXPECT_EQ(test::AutosaveFileOf(f.battle), path_) << "the next autosave tries the same file again";
     EXPECT_EQ(f.battle.State.ActionText, "Guard");
     EXPECT_EQ(f.battle.State.WsText, "7");
     // All the advance asks of the screen: the caption of the save, then the fault.

@@ -10,6 +10,21 @@
 
 namespace vesk::test {
 
+// Makes path the own file of the battle in the window, as an Open or a save would.
+inline void SetOwnFile(Battle& battle, const std::string& path) {
+    battle.State.LastFilename = path;
+    battle.Files.SetOwnFile(battle.State.BattleNumber, path);
+}
+// Chooses the autosave file of the battle's run, as its location dialog would.
+inline void SetAutosaveFile(Battle& battle, const std::string& path) {
+    battle.Files.SetAutosaveFile(battle.State.RunNumber, path);
+}
+// The autosave file of the battle's run; "" until one is chosen.
+inline std::string AutosaveFileOf(const Battle& battle) {
+    const std::string* file = AutosaveFile(battle);
+    return file == nullptr ? std::string() : *file;
+}
+
 // A battle with a fake screen (and dialogs) and scripted dice, wired into one CommandContext.
 struct Fixture {
     Battle battle;

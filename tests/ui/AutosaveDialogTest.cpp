@@ -56,7 +56,8 @@ private slots:
         window.Run(Refresh);
         QCOMPARE(title, QString("Select Auto-Save Location"));
         QCOMPARE(battle.State.Phase, 12);
-        QCOMPARE(QString::fromStdString(battle.State.AutosaveFilename), path);
+        QVERIFY(AutosaveFile(battle) != nullptr);
+        QCOMPARE(QString::fromStdString(*AutosaveFile(battle)), path);
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray::fromStdString(BattleFileText(battle)));

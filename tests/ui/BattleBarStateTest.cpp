@@ -124,7 +124,7 @@ private slots:
         RunningBattle();
         B().Prefs.AutoSave = true;
         B().State.Next_AutoSave = 50;
-        B().State.AutosaveFilename = "/nonexistent-vesk-folder/auto.txt";
+        B().Files.SetAutosaveFile(B().State.RunNumber, "/nonexistent-vesk-folder/auto.txt");
         B().combatant(2).NextAction = 52;
         B().combatant(2).Bleed = 0;
         QString text, phase, action;

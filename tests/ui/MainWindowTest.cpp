@@ -872,8 +872,13 @@ private slots:
         B().State.Caption = "VESK - battle";
         W().screen().Refresh();
         QCOMPARE(W().windowTitle(), QString("VESK - battle"));
-        test::AnswerNextMessageBox("&Yes");
-        M().mnuNew->trigger();
+        // Never saved: the question is whether to save it first, and No lets it go.
+        QString question;
+        test::AnswerNextMessageBox("&No", &question);
+        QTest::keyClick(&W(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(
+            question,
+            QString("The battle has changed since it was last saved. Save it before starting a new battle?"));
         QCOMPARE(B().CombatantCount, std::int16_t{0});
         QVERIFY(ListNames().isEmpty());
         QCOMPARE(ParryNames(), QStringList({"(none)"}));

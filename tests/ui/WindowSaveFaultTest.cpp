@@ -99,7 +99,7 @@ private slots:
         QVERIFY(fifo.Made());
         for (const QString& path : {missing, locked, QString::fromStdString(fifo.path())}) {
             B().State.LastFilename = path.toStdString();
-            B().State.HasOwnFile = true;
+            B().Files.SetOwnFile(B().State.BattleNumber, B().State.LastFilename);
             window_->ShowBattle();
             const std::string before = BattleFileText(B());
             SeenBox seen;
@@ -133,9 +133,9 @@ private slots:
         const QString locked = toFifo ? QString::fromStdString(fifo.path()) : LockedFile();
         QVERIFY(!locked.isEmpty());
         B().Prefs.AutoSave = true;
-        B().State.AutosaveFilename = locked.toStdString();
+        B().Files.SetAutosaveFile(B().State.RunNumber, locked.toStdString());
         B().State.LastFilename = folder_.filePath("own.txt").toStdString();
-        B().State.HasOwnFile = true;
+        B().Files.SetOwnFile(B().State.BattleNumber, B().State.LastFilename);
         B().State.Phase = 0;
         B().State.Last_Bleeding_Phase = 0;
         B().State.Next_AutoSave = 10;

@@ -20,10 +20,13 @@ namespace vesk::test {
 void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
     auto timer = new QTimer(qApp);
     auto remaining = std::make_shared<int>(timeoutMs / 10);
+    // A modal is answered once it is the active window, as a person answers what is in front: a
+    // busy machine shows it before it gets the focus. A platform that never activates it gets 2 s.
+    auto patience = std::make_shared<int>(200);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, remaining, answer]() {
+    QObject::connect(timer, &QTimer::timeout, [timer, remaining, patience, answer]() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->isVisible()) {
+        if (modal != nullptr && modal->isVisible() && (modal->isActiveWindow() || --*patience <= 0)) {
             timer->stop();
             timer->deleteLater();
             answer(modal);
