@@ -8,16 +8,21 @@
 
 namespace vesk {
 
-namespace {
-
-// What the window shows beside the tables, brought in line with the battle before the history
-// or the window sees it: without a battle the bar names no action, and the caption names the
-// file Save writes, whichever battle undo or redo brought back.
 void SettleShownState(Battle& battle) {
+    BattleState& state = battle.State;
     // The action stays gone until the clock chooses one, even when a combatant is added again.
-    if (NoBattle(battle)) battle.State.ActionText.clear();
-    battle.State.Caption = BattleCaption(battle);
+    if (NoBattle(battle)) state.ActionText.clear();
+    // The caption names the file Save writes, whichever battle undo or redo brought back.
+    state.Caption = BattleCaption(battle);
+    if (const int actor = ActingCombatantRow(battle)) {
+        const std::string& name = battle.combatant(actor).Name;
+        if (state.ActionText != name) state.ActionText = name;
+        // Take charges what the box holds: a cost typed before a stun greyed it must not stay.
+        if (!ComputeBattleCommandStates(battle).wsBox && state.WsText != "0") state.WsText = "0";
+    }
 }
+
+namespace {
 
 void Refresh(Context& context) {
     BattleState& state = context.battle.State;

@@ -11,6 +11,7 @@
 namespace vesk {
 
 class Dialogs;
+struct Battle;
 
 // What every command of the buttons, menus and lists works on: the battle, the screen and the
 // dice of the engine, and the dialogs the commands open.
@@ -21,8 +22,12 @@ struct CommandContext : Context {
     std::function<std::unique_ptr<std::istream>(const std::string& path)> openFile = {};
 };
 
-// Shows the window the battle as it now stands (Screen::Refresh), with what the window shows
-// beside the tables brought in line first: without a battle the bar names no action.
+// Brings what the window shows beside the tables in line with them, before the history or the
+// window sees it: without a battle the bar names no action; the caption names the file Save
+// writes; while a combatant acts the bar names it as the record does, and a stunned actor's WS box
+// holds 0, as when the clock chose it.
+void SettleShownState(Battle& battle);
+// Shows the window the battle as it now stands (Screen::Refresh), settled first.
 void ShowBattle(Context& context);
 
 // Every command begins with one: whichever way the command leaves, it ends by showing the battle

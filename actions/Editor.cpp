@@ -1,5 +1,7 @@
 #include "actions/Editor.h"
 
+#include "actions/Command.h"
+#include "actions/CommandStates.h"
 #include "engine/Battle.h"
 #include "engine/Context.h"
 #include "engine/Dice.h"
@@ -133,14 +135,17 @@ void BeginEdit(Context& context) {
 }
 
 // One step per box: the keystrokes in one box of one row, with nothing else in between, join.
-void RecordEdit(Context& context, EditorField field, int row) {
-    History* history = context.history;
-    if (history == nullptr) return;
-    const Battle& battle = context.battle;
-    const std::string key = std::to_string(row) + ":" + std::to_string(static_cast<int>(field));
-    history->Record(battle,
-                    std::string("Edit ") + FieldCaption(field) + " (" + battle.combatant(row).Name + ")",
-                    battle.State.Phase, key);
+// Every view then shows the record as the keystroke left it, as after a command.
+void EndEdit(Context& context, EditorField field, int row) {
+    Battle& battle = context.battle;
+    SettleShownState(battle);
+    if (History* history = context.history) {
+        const std::string key = std::to_string(row) + ":" + std::to_string(static_cast<int>(field));
+        history->Record(battle,
+                        std::string("Edit ") + FieldCaption(field) + " (" + battle.combatant(row).Name + ")",
+                        battle.State.Phase, key);
+    }
+    ShowBattle(context);
 }
 
 bool CheckRate(Context& context, const std::string& text, const char* message) {
@@ -224,7 +229,7 @@ bool WriteFieldText(Context& context, EditorField field, const std::string& text
         *textTarget = text;
     else
         *numberTarget = ReadInt16(text);
-    RecordEdit(context, field, row);
+    EndEdit(context, field, row);
     return true;
 }
 
@@ -251,12 +256,15 @@ bool WriteFieldChoice(Context& context, EditorField field, int index) {
     }
     BeginEdit(context);
     *target = ClampToInt16(value);
-    RecordEdit(context, field, row);
+    EndEdit(context, field, row);
     return true;
 }
 
 void WriteWsText(Context& context, const std::string& text) {
-    if (!context.battle.State.LoadingFields) context.battle.State.WsText = text;
+    Battle& battle = context.battle;
+    // A greyed box takes no typing: what it holds is the clock's.
+    if (battle.State.LoadingFields || !ComputeBattleCommandStates(battle).wsBox) return;
+    battle.State.WsText = text;
 }
 
 bool AcceptDigitKey(int key) {

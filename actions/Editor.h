@@ -46,9 +46,10 @@ std::string FieldText(const Combatant& c, EditorField field);
 // The entry a drop-down list shows for the record; -1 for no entry (AT 0).
 int FieldChoice(const Combatant& c, EditorField field);
 
-// Write-back of one keystroke's text or one choice into the selected row (SelectedRow). Does
-// nothing while the window is being shown the battle or when no combatant is selected. Returns
-// whether something was stored.
+// Write-back of one keystroke's text or one choice into the selected row (SelectedRow): a step of
+// the history, then the battle shown, so that every view follows the record. Does nothing while
+// the window is being shown the battle or when no combatant is selected. Returns whether
+// something was stored.
 bool WriteFieldText(Context& context, EditorField field, const std::string& text);
 bool WriteFieldChoice(Context& context, EditorField field, int index);
 // The battle bar's WS box, written back as the editor's fields are; the actions read it when they run.

@@ -200,25 +200,14 @@ QComboBox* CombatantEditor::MakeChoice(const char* name, EditorField field, int 
     combo->setFixedWidth(Twips(*combo, widthTwips));
     // Only the game master's choices are written back; filling the list never is.
     connect(combo, &QComboBox::activated, this, [this, field](int index) {
-        if (!mirroring_ && WriteFieldChoice(context_, field, index)) emit fieldWritten();
+        if (!mirroring_) WriteFieldChoice(context_, field, index);
     });
     return combo;
 }
 
+// The write-back shows the battle: the list, the parry targets and the status labels follow.
 void CombatantEditor::WriteText(EditorField field, const QString& text) {
-    if (mirroring_ || !WriteFieldText(context_, field, text.toStdString())) return;
-    emit fieldWritten();
-    // The new name shows in the list and among the parry targets at once.
-    const int position = context_.battle.State.SelectedIndex;
-    if (field == EditorField::Name) {
-        const auto hold = mirroring_.Raise();
-        if (QListWidgetItem* item = lisCombatants->item(position)) {
-            item->setText(text);
-            item->setToolTip(text);
-        }
-        if (position + 1 < cmbParryAt->count()) cmbParryAt->setItemText(position + 1, text);
-    }
-    if (field == EditorField::CurHp || field == EditorField::OptHp) UpdateHpDisplay();
+    if (!mirroring_) WriteFieldText(context_, field, text.toStdString());
 }
 
 QList<QWidget*> CombatantEditor::Fields() const {

@@ -24,8 +24,8 @@ struct CombatantCommandStates;
 struct Context;
 
 // The frame "Combatants": the combatant list with its buttons and the editor of the combatant the
-// battle has selected. Every keystroke in a field is written back to the record at once; choosing
-// in the list is a command, which the window runs.
+// battle has selected. Every keystroke in a field is written back to the record at once, and the
+// window then shows the battle; choosing in the list is a command, which the window runs.
 class CombatantEditor : public QGroupBox {
     Q_OBJECT
 public:
@@ -88,8 +88,6 @@ public:
 signals:
     // The game master chose list position `position`, or a check returns the editor to it.
     void combatantChosen(int position);
-    // A typed text or a choice was written into the record: a step of the history.
-    void fieldWritten();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -68,7 +68,8 @@ void MainWindow::ConnectCommands() {
     twin(e.cmdDelete, m.mnuDelete, DeleteSelectedCombatant);
     twin(e.cmdDamage, m.mnuDamage, DamageFromMainWindow);
     twin(nullptr, m.mnuMassHeal, MassHeal);
-    connect(m.mnuHideFromPlayers, &QAction::triggered, this, [this](bool hidden) { Run(SetHiddenFromPlayers, hidden); });
+    connect(m.mnuHideFromPlayers, &QAction::triggered, this,
+            [this](bool hidden) { Run(SetHiddenFromPlayers, hidden); });
 
     twin(b.cmdTake, m.mnuTake, Take);
     twin(b.cmdAttack, m.mnuAttack, Attack);
@@ -96,9 +97,6 @@ void MainWindow::ConnectCommands() {
         ShowTimeline(shown);
         if (settings_ != nullptr) WriteTimelineShown(*settings_, shown);
     });
-    // A keystroke is no command and shows nothing else; only Undo names the edit it made.
-    connect(&e, &CombatantEditor::fieldWritten, this,
-            [this] { menus_->ShowHistory(ComputeHistoryCommandStates(&history_)); });
     // The WS box is written back keystroke by keystroke, as the editor's fields are.
     connect(&b, &BattleBar::wsTyped, this,
             [this](const QString& text) { WriteWsText(context_, text.toStdString()); });

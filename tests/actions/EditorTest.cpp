@@ -59,9 +59,19 @@ TEST(Editor, WritesNothingWhileLoadingOrWithoutSelection) {
     EXPECT_EQ(f.battle.combatant(2), Combatant{});
 }
 
-// The WS box is the battle's: what the game master types is what the actions read.
+// The WS box is the battle's: what the game master types is what the actions read. A greyed box
+// (nobody acts, or a stunned actor) takes nothing.
 TEST(Editor, TheWsBoxIsWrittenBackAsTyped) {
     test::Fixture f;
+    const int orc = f.AddCombatant("Orc");
+    WriteWsText(f.context, "7");
+    EXPECT_EQ(f.battle.State.WsText, "") << "no battle";
+    f.battle.State.Phase = 4;
+    f.battle.State.Acting_Combatant = static_cast<std::int16_t>(orc);
+    f.battle.combatant(orc).StunNoParries = 1;
+    WriteWsText(f.context, "7");
+    EXPECT_EQ(f.battle.State.WsText, "") << "a stunned actor";
+    f.battle.combatant(orc).StunNoParries = 0;
     WriteWsText(f.context, "-");
     EXPECT_EQ(f.battle.State.WsText, "-");
     WriteWsText(f.context, "12");

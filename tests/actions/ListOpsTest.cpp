@@ -141,13 +141,14 @@ TEST(ListOps, DeleteDuringABattleKeepsTheActorInStep) {
         int deleted;      // row
         int actorBefore;  // Acting_Combatant
         int actorAfter;
-        std::string actionLabel;  // "" when the clock is not asked to move
+        std::string actionLabel;  // the actor's name; the event's text is left to the clock
+        bool clockMoves;
     };
     const Case cases[] = {
-        {"a row before the actor", 1, 3, 2, ""},
-        {"a row after the actor", 3, 2, 2, ""},
-        {"the actor itself: the clock chooses afresh", 2, 2, 2, "C"},
-        {"an event is due", 1, -1, -1, ""},
+        {"a row before the actor", 1, 3, 2, "C", false},
+        {"a row after the actor", 3, 2, 2, "B", false},
+        {"the actor itself: the clock chooses afresh", 2, 2, 2, "C", true},
+        {"an event is due", 1, -1, -1, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,9 +168,8 @@ TEST(ListOps, DeleteDuringABattleKeepsTheActorInStep) {
         f.screen.askAnswers = {true};
         ASSERT_TRUE(DeleteSelectedCombatant(f.context));
         EXPECT_EQ(f.battle.State.Acting_Combatant, c.actorAfter);
-        // The clock would name whoever it chose: an empty action shows that it did not move.
         EXPECT_EQ(f.battle.State.ActionText, c.actionLabel);
-        EXPECT_EQ(f.battle.State.Phase, c.actionLabel.empty() ? 10 : 15);
+        EXPECT_EQ(f.battle.State.Phase, c.clockMoves ? 15 : 10);
         EXPECT_EQ(f.screen.refreshes, 1);
     }
 }

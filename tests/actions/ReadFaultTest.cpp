@@ -90,7 +90,7 @@ void ExpectUnchanged(const Fixture& f, const Snapshot& before) {
     EXPECT_EQ(state.BattleNumber, before.state.BattleNumber) << "still the same battle";
     EXPECT_EQ(test::AutosaveFileOf(f.battle), before.autosaveFile);
     EXPECT_EQ(f.battle.State.Caption, before.caption);
-    EXPECT_EQ(f.battle.State.ActionText, "Guard");
+    EXPECT_EQ(f.battle.State.ActionText, before.state.ActionText);
     EXPECT_EQ(f.battle.State.SelectedIndex, before.state.SelectedIndex) << "the editor stays";
     EXPECT_EQ(f.dice.Used(), 0u);
 }

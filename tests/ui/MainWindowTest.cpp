@@ -304,6 +304,8 @@ private slots:
         E().txtStuns->clear();
         QTest::keyClicks(E().txtStuns, "3");
         QCOMPARE(B().combatant(1).Stuns, std::int16_t{3});
+        // The status follows the keystroke.
+        QCOMPARE(E().lblCombStatus->text(), QString("stunned"));
         E().txtBleed->clear();
         QTest::keyClicks(E().txtBleed, "-");
         QCOMPARE(B().combatant(1).Bleed, std::int16_t{0});
@@ -316,8 +318,6 @@ private slots:
         QCOMPARE(B().combatant(1).AT, std::int16_t{20});
         E().txtMV->setText("99999");
         QCOMPARE(B().combatant(1).MV, std::int16_t{32767});
-        // Editing the stuns does not refresh the status label; the next show does.
-        QCOMPARE(E().lblCombStatus->text(), QString());
         W().Run(SelectCombatant, 0);
         QCOMPARE(E().lblCombStatus->text(), QString("stunned"));
         QCOMPARE(B().combatant(2).Stuns, std::int16_t{0});
