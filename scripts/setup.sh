@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
   poppler-utils
+  xvfb xauth
 )
 
 missing=()
