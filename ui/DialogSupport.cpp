@@ -98,7 +98,8 @@ void Install(QWidget& box) {
 }  // namespace
 
 bool PassesKeyFilters(const QKeyEvent& key) {
-    if (key.text().isEmpty()) return true;
+    // Select All types nothing; a number box selects its text as any box does.
+    if (key.text().isEmpty() || key.matches(QKeySequence::SelectAll)) return true;
     switch (key.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -103,12 +103,15 @@ void MainWindow::AddPopup(QWidget& widget, QMenu* menu) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // A text box claims Ctrl+A, Ctrl+E and the like for its own editing; an enabled menu entry
-    // with that shortcut goes first, as the menus promise.
+    // A text box claims Ctrl+E, Ctrl+Z and the like for its own editing; an enabled menu entry
+    // with that shortcut goes first, as the menus promise. Select All stays the box's, as on
+    // every desktop: Append's Ctrl+A works from everywhere else.
     if (event->type() == QEvent::ShortcutOverride) {
-        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
-        for (QAction* action : menuBar()->findChildren<QAction*>())
-            if (action->isEnabled() && action->shortcuts().contains(keys)) return true;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence keys(key->keyCombination());
+        if (!key->matches(QKeySequence::SelectAll))
+            for (QAction* action : menuBar()->findChildren<QAction*>())
+                if (action->isEnabled() && action->shortcuts().contains(keys)) return true;
     }
     const auto popup = popups_.find(watched);
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 #include <memory>
@@ -819,7 +820,8 @@ private slots:
     }
 
     // The menu shortcuts work wherever the focus is, the editor's boxes included: a box must
-    // neither take them for its own editing keys nor refuse them with a beep.
+    // neither take them for its own editing keys nor refuse them with a beep. Ctrl+A is the one
+    // the boxes keep (below).
     void menuShortcutsReachTheMenusFromEveryBox() {
         AddCombatants(2);
         for (int row : {1, 2}) {
@@ -836,8 +838,7 @@ private slots:
             QKeySequence keys;
             bool opensDialog;
         };
-        const Case cases[] = {{M().mnuAppend, QKeySequence("Ctrl+A"), true},
-                              {M().mnuDamageReport, QKeySequence("Ctrl+D"), true},
+        const Case cases[] = {{M().mnuDamageReport, QKeySequence("Ctrl+D"), true},
                               {M().mnuEvents, QKeySequence("Ctrl+E"), true},
                               {M().mnuRefresh, QKeySequence("Ctrl+R"), false}};
         for (QWidget* box : std::initializer_list<QWidget*>{E().txtName, E().txtStuns, E().txtDB,
@@ -864,6 +865,73 @@ private slots:
                 QVERIFY2(spy.count() == 1, qPrintable(box->objectName() + " " + c.keys.toString()));
                 QCOMPARE(beeps_, beeps);
             }
+        }
+    }
+
+    // In a text box Ctrl+A selects the box's whole text, and what is typed next replaces it;
+    // elsewhere it runs Append.
+    void ctrlASelectsAllInATextBoxAndAppendsElsewhere() {
+        AddCombatants(1);
+        B().combatant(1).NextAction = 6;
+        B().combatant(1).CurHp = B().combatant(1).OptHp = 20;
+        B().State.Phase = 5;
+        B().Prefs.AutoSave = false;
+        W().screen().Refresh();
+        QTest::mouseClick(Bar().cmdRefresh, Qt::LeftButton);
+        QVERIFY(Bar().txtWS->isEnabled());
+        QVERIFY(M().mnuAppend->isEnabled());
+        QSignalSpy append(M().mnuAppend, &QAction::triggered);
+        // Should a box let Append through, its dialog is closed again, and the test fails below.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+        });
+        closer.start(10);
+        for (QWidget* box :
+             std::initializer_list<QWidget*>{E().txtName, E().txtCurHp, E().txtDelay, E().txtNotes, Bar().txtWS}) {
+            W().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+            box->setFocus();
+            QTRY_VERIFY(test::HoldsFocus(*box));
+            QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+            test::TypeKeys(*box, "12");
+            QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+            const int beeps = beeps_;
+            QTest::keySequence(box, QKeySequence(QKeySequence::SelectAll));
+            QCOMPARE(append.count(), 0);
+            QCOMPARE(beeps_, beeps);
+            if (auto* line = qobject_cast<QLineEdit*>(box)) {
+                QVERIFY2(line->hasSelectedText() && line->selectedText() == line->text(),
+                         qPrintable(box->objectName()));
+            } else {
+                auto* notes = static_cast<QPlainTextEdit*>(box);
+                QCOMPARE(notes->textCursor().selectedText(), notes->toPlainText());
+            }
+            test::TypeKeys(*box, "7");
+            const QString text =
+                box == E().txtNotes ? E().txtNotes->toPlainText() : static_cast<QLineEdit*>(box)->text();
+            QCOMPARE(text, QString("7"));
+        }
+        closer.stop();
+        QCOMPARE(B().combatant(1).Name, std::string("7"));
+        QCOMPARE(B().combatant(1).Notes, std::string("7"));
+        QCOMPARE(B().State.WsText, std::string("7"));
+
+        // From the list and from a button, Ctrl+A opens Append's file dialog.
+        for (QWidget* widget : std::initializer_list<QWidget*>{E().lisCombatants, E().cmdNew}) {
+            W().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+            widget->setFocus();
+            QTRY_VERIFY(test::HoldsFocus(*widget));
+            QString opened;
+            test::AnswerNextModal([&opened](QWidget* modal) {
+                opened = modal->windowTitle();
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            });
+            const int before = static_cast<int>(append.count());
+            QTest::keySequence(widget, QKeySequence("Ctrl+A"));
+            QCOMPARE(append.count(), before + 1);
+            QVERIFY2(!opened.isEmpty(), qPrintable(widget->objectName()));
         }
     }
 
