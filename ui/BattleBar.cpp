@@ -16,6 +16,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vesk {
 
 namespace {
@@ -95,8 +97,11 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     lblPhaseLabel = MakeLabel(this, "lblPhaseLabel", "Phase");
     lblPhase = MakeLabel(this, "lblPhase", "none");
     lblPhase->setAlignment(Qt::AlignCenter);
-    lblPhase->setMinimumWidth(Twips(*lblPhase, 495));
     MakeBold(*lblPhase);
+    // Fixed, so that a new phase asks for no new layout of the window.
+    lblPhase->setFixedSize(
+        std::max(Twips(*lblPhase, 495), lblPhase->fontMetrics().horizontalAdvance(QStringLiteral("000000"))),
+        lblPhase->fontMetrics().height());
     lblUpkeep = MakeLabel(this, "lblUpkeep", "Upkeep Phase");
     lblUpkeep->setAlignment(Qt::AlignCenter);
     lblUpkeep->setStyleSheet("color: rgb(0, 0, 192);");
@@ -195,7 +200,7 @@ void BattleBar::Show(const BattleCommandStates& s, const BattleBarTexts& texts, 
     const auto hold = mirroring_.Raise();
     ShowText(*lblPhase, Q(s.phaseText));
     lblUpkeep->setVisible(s.upkeepShown);
-    ShowText(*lblAction, Q(texts.action));
+    ShowText(*lblAction, LineToShow(texts.action));
     ShowText(*lblStatus, Q(texts.status));
     ShowText(*txtWS, Q(texts.ws));
     if (cmdBeginEnd->text() != Q(s.beginEndCaption)) cmdBeginEnd->setText(Q(s.beginEndCaption));

@@ -8,6 +8,7 @@
 #include "ui/DialogSupport.h"
 #include "ui/ElidedLabel.h"
 #include "ui/HiddenMark.h"
+#include "ui/LineDelegate.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -60,6 +61,19 @@ bool ShowsAnotherValue(EditorField field, const QString& shown, const std::strin
     return text != wanted;
 }
 
+const QString kTooLongToEdit = QStringLiteral("Too long to edit here: the battle keeps the whole text.");
+
+// A box shows what it can of the record's text; a text shown cut takes no typing, so that nothing
+// the record holds is lost to an edit of its start.
+template <typename Box>
+void ShowBoxText(Box& box, const BoxText& shown) {
+    ShowText(box, shown.text);
+    if (box.isReadOnly() == shown.whole) {
+        box.setReadOnly(!shown.whole);
+        box.setToolTip(shown.whole ? QString() : kTooLongToEdit);
+    }
+}
+
 }  // namespace
 
 CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
@@ -73,6 +87,7 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     // Every row is one line of the same font: without this the list measures all its names again
     // whenever the current row moves, which is most of the cost of showing a Take.
     lisCombatants->setUniformItemSizes(true);
+    lisCombatants->setItemDelegate(new LineDelegate(lisCombatants));
     // The hidden-from-players mark keeps the rows as high as the names.
     const int line = lisCombatants->fontMetrics().height();
     lisCombatants->setIconSize(QSize(line, line));
@@ -94,9 +109,11 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     lblCombStatus->setAlignment(Qt::AlignCenter);
     lblCombStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
     // Wide enough for the longer status lines, which the designed width would clip.
-    lblCombStatus->setFixedWidth(
+    // As high as the name box beside it, and fixed, so that a new status asks for no new layout.
+    lblCombStatus->setFixedSize(
         std::max(Twips(*lblCombStatus, 1335),
-                 lblCombStatus->fontMetrics().horizontalAdvance("must parry at -100") + 8));
+                 lblCombStatus->fontMetrics().horizontalAdvance("must parry at -100") + 8),
+        txtName->sizeHint().height());
 
     txtNextAction = MakeField("txtNextAction", EditorField::NextAction, 1095);
     cmbSaves = MakeChoice("cmbSaves", EditorField::Saves, 1095);
@@ -127,11 +144,12 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     lblHpStatus = new QLabel(this);
     lblHpStatus->setObjectName("lblHpStatus");
     lblHpStatus->setAlignment(Qt::AlignCenter);
-    lblHpStatus->setFixedWidth(
-        std::max(Twips(*lblHpStatus, 375), lblHpStatus->fontMetrics().horizontalAdvance("-100") + 6));
     QFont bold = lblHpStatus->font();
     bold.setBold(true);
     lblHpStatus->setFont(bold);
+    lblHpStatus->setFixedSize(
+        std::max(Twips(*lblHpStatus, 375), lblHpStatus->fontMetrics().horizontalAdvance("-100") + 6),
+        lblHpStatus->fontMetrics().height());
     txtBleed = MakeField("txtBleed", EditorField::Bleed, 495);
     txtHeal = MakeField("txtHeal", EditorField::Heal, 495);
     txtClot = MakeField("txtClot", EditorField::Clot, 495);
@@ -264,26 +282,35 @@ void CombatantEditor::ShowNames() {
         if (QListWidgetItem* item = lisCombatants->item(row - 1))
             ShowHiddenMark(*item, battle.combatant(row).HiddenFromPlayers);
     QStringList targets{"(none)"};
-    for (const std::string& name : names) targets << Q(name);
+    for (const std::string& name : names) targets << LineToShow(name);
     ShowItems(*cmbParryAt, targets);
 }
 
 void CombatantEditor::ShowRecord(const Combatant& c, bool anotherCombatant) {
     for (const auto& [field, box] : lineFields_) {
         const std::string wanted = FieldText(c, field);
-        if (anotherCombatant || ShowsAnotherValue(field, box->text(), wanted)) ShowText(*box, Q(wanted));
+        if (KindOf(field) == FieldKind::Text) {
+            ShowBoxText(*box, LineBoxText(wanted));
+        } else if (anotherCombatant || ShowsAnotherValue(field, box->text(), wanted)) {
+            ShowText(*box, Q(wanted));
+        }
     }
     ShowChoice(*cmbSaves, FieldChoice(c, EditorField::Saves));
     ShowChoice(*cmbParryAt, FieldChoice(c, EditorField::ParryAt));
     ShowChoice(*cmbAT, FieldChoice(c, EditorField::AT));
     ShowLines(*lisMustParry, EffectLines(c.MustParry));
     ShowLines(*lisBonusPenalty, EffectLines(c.BonusPenalty));
-    ShowText(*txtNotes, Q(c.Notes));
+    // Notes are compared as the record holds them: converting long notes for every refresh costs.
+    if (anotherCombatant || c.Notes != shownNotes_) {
+        ShowBoxText(*txtNotes, NotesBoxText(c.Notes));
+        shownNotes_ = c.Notes;
+    }
 }
 
 void CombatantEditor::ShowEmpty() {
-    for (const auto& entry : lineFields_) ShowText(*entry.second, QString());
-    ShowText(*txtNotes, QString());
+    for (const auto& entry : lineFields_) ShowBoxText(*entry.second, {});
+    ShowBoxText(*txtNotes, {});
+    shownNotes_.clear();
     ShowChoice(*cmbSaves, 0);
     ShowChoice(*cmbParryAt, 0);
     ShowChoice(*cmbAT, 0);
@@ -317,6 +344,8 @@ void CombatantEditor::ReturnTo(QWidget& box) {
 }
 
 void CombatantEditor::CheckName() {
+    // A name too long for the box was not typed there, and the box holds only its start.
+    if (txtName->isReadOnly()) return;
     if (!CheckNameUnique(context_, txtName->text().toStdString())) ReturnTo(*txtName);
 }
 

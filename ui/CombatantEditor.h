@@ -115,6 +115,8 @@ private:
         bool hidden = false;
     };
     std::vector<ShownName> shownNames_;
+    // The notes as the notes box last showed them.
+    std::string shownNotes_;
 };
 
 }  // namespace vesk

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QLabel>
+#include <QStaticText>
 
 namespace vesk {
 
 // A one-line label for texts of any length (names, event texts, status lines): a text wider than
 // the label is cut with "…", and hovering shows the whole text. text() is always the whole text.
+// Its size never follows its text, so that a new text asks for no new layout of the window: it
+// takes the width its layout gives it and the height of one line.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -14,9 +17,20 @@ public:
     // The text as the label shows it.
     QString ShownText() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+
+private:
+    // The text as last cut for the width and font it was cut for, laid out for drawing.
+    mutable QString cutFrom_;
+    mutable int cutWidth_ = -1;
+    mutable QFont cutFont_;
+    mutable QString cut_;
+    mutable QStaticText laid_;
 };
 
 }  // namespace vesk

@@ -17,6 +17,27 @@ inline QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// What a one-line widget (a label, a list row, a cell, a list box entry) shows of a text: its
+// start, with "…" where it goes on. No screen holds more on one line, and a text of a megabyte is
+// then never converted or measured whole.
+QString LineToShow(const std::string& text);
+QString LineToShow(const QString& text);
+// What a tooltip or a message shows of a text: enough to read any name whole.
+QString ToolTipToShow(const std::string& text);
+QString ToolTipToShow(const QString& text);
+
+// What an editor's box shows of a record's text, and whether that is all of it. A box holds what
+// it lays out within a refresh; a longer text is shown cut, with "…" where it was cut, and the
+// box takes no typing (the record keeps the whole text).
+struct BoxText {
+    QString text;
+    bool whole = true;
+};
+// The one-line boxes: the name and the attacks.
+BoxText LineBoxText(const std::string& text);
+// The notes: a bounded length, and no paragraph longer than a box lays out at once.
+BoxText NotesBoxText(const std::string& text);
+
 // Up while widgets are brought in line with the core: the change signals they send meanwhile are
 // the program's own, and the handlers that forward the person's changes to the core ignore them.
 class MirrorGuard {

@@ -16,8 +16,9 @@ namespace vesk {
 
 namespace {
 
+// A message quotes names and typed texts; of a very long one it shows the start, as a tooltip does.
 void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const std::string& text, const std::string& title) {
-    QMessageBox box(icon, Q(title), Q(text), QMessageBox::Ok, parent);
+    QMessageBox box(icon, Q(title), ToolTipToShow(text), QMessageBox::Ok, parent);
     // Messages quote names and typed texts, which are never markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -62,7 +63,7 @@ void QtScreen::FileError(const std::string& text, const std::string& title) {
 
 bool QtScreen::Ask(const std::string& text, const std::string& title) {
     BeforeModal();
-    QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::Question, Q(title), ToolTipToShow(text), QMessageBox::Yes | QMessageBox::No,
                     DialogParent());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
@@ -72,7 +73,7 @@ bool QtScreen::Ask(const std::string& text, const std::string& title) {
 
 Answer QtScreen::AskYesNoCancel(const std::string& text, const std::string& title) {
     BeforeModal();
-    QMessageBox box(QMessageBox::Question, Q(title), Q(text),
+    QMessageBox box(QMessageBox::Question, Q(title), ToolTipToShow(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
@@ -92,7 +93,7 @@ std::optional<std::string> QtScreen::InputBox(const std::string& prompt, const s
     BeforeModal();
     QInputDialog dialog(DialogParent());
     dialog.setWindowTitle(Q(title));
-    dialog.setLabelText(Q(prompt));
+    dialog.setLabelText(ToolTipToShow(prompt));
     dialog.setTextValue(Q(defaultText));
     dialog.setInputMode(QInputDialog::TextInput);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -1,26 +1,16 @@
 // Choosing a combatant in a full table: the command's one refresh fills every field of the real
 // main window's editor and draws the lists, the battle bar and the menus. Target: well inside one
 // frame (under 2 ms median).
+#include "Window.h"
 #include "actions/ListOps.h"
 #include "engine/Battle.h"
 #include "ui/MainWindow.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 
 namespace {
 
-QApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "EditorBench";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
-
 void BM_SelectCombatantAtAFullTable(benchmark::State& state) {
-    Application();
     vesk::MainWindow window;
     window.show();
     vesk::Battle& battle = window.battle();
@@ -48,3 +38,7 @@ BENCHMARK(BM_SelectCombatantAtAFullTable)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return vesk::bench::RunWithApplication(argc, argv);
+}

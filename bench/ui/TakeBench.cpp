@@ -3,6 +3,7 @@
 // refresh of the window), with 100 events ahead and the timeline shown or hidden, and with the
 // players' window open; and the memory in use after the 100th and after the 20,000th Take, then with
 // the log of those 20,000 Takes shown in the log viewer.
+#include "Window.h"
 #include "engine/Battle.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
@@ -21,15 +22,6 @@
 #include <string>
 
 namespace {
-
-QApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "TakeBench";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
 
 // The memory the program holds, after the allocator has given back what it can.
 double MegabytesInUse() {
@@ -108,7 +100,6 @@ struct Table {
 
 // Take at 100 combatants and 100 events, with the timeline shown (1) and hidden (0).
 void BM_TakeThroughTheWindow(benchmark::State& state) {
-    Application();
     Table table(vesk::kMaxRows, state.range(0) != 0);
     table.TopUpEvents();
     for (auto _ : state) table.Take();
@@ -124,18 +115,20 @@ BENCHMARK(BM_TakeThroughTheWindow)
 // The same with the players' window open beside it, every tenth combatant hidden and the events
 // shown: each Take then also redraws the players' view. Compare its median with the one above.
 void BM_TakeWithThePlayersWindowOpen(benchmark::State& state) {
-    Application();
     Table table;
     vesk::Battle& battle = table.window.battle();
-    for (int row = 10; row <= battle.CombatantCount; row += 10) battle.combatant(row).HiddenFromPlayers = true;
+    for (int row = 10; row <= battle.CombatantCount; row += 10)
+        battle.combatant(row).HiddenFromPlayers = true;
     battle.Prefs.ShowEventsToPlayers = true;
     table.window.menus().mnuViewPlayers->trigger();
     for (auto _ : state) table.Take();
 }
-BENCHMARK(BM_TakeWithThePlayersWindowOpen)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TakeWithThePlayersWindowOpen)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_MemoryOver20000Takes(benchmark::State& state) {
-    Application();
     for (auto _ : state) {
         Table table;
         double after100 = 0;
@@ -163,3 +156,7 @@ void BM_MemoryOver20000Takes(benchmark::State& state) {
 BENCHMARK(BM_MemoryOver20000Takes)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return vesk::bench::RunWithApplication(argc, argv);
+}

@@ -1,6 +1,7 @@
 // Undo, Redo and the history window at full tables through the real main window: 100 combatants
 // with 1 KB notes each and 100 events, after 10,000 Takes. Each figure includes the one refresh of
 // the window.
+#include "Window.h"
 #include "engine/Battle.h"
 #include "engine/History.h"
 #include "ui/MainMenus.h"
@@ -20,15 +21,6 @@
 
 namespace {
 
-// About 1 KB of notes in words, as a game master writes them, different for every combatant.
-std::string LongNotes(int row) {
-    std::string notes;
-    while (notes.size() < 1024)
-        notes += "Orc " + std::to_string(row) + " of the river clans: fights with a notched scimitar, fears fire, " +
-                 "flees below a third of its hits and carries " + std::to_string(notes.size()) + " silver. ";
-    return notes;
-}
-
 struct Table {
     vesk::MainWindow window;
 
@@ -45,7 +37,7 @@ struct Table {
             c.Delay = static_cast<std::int16_t>(5 + row % 11);
             c.NextAction = static_cast<std::int16_t>(row % 30);
             c.WS = static_cast<std::int16_t>(4 + row % 5);
-            c.Notes = LongNotes(row);
+            c.Notes = vesk::bench::LongNotes(row);
         }
         for (int row = 1; row <= vesk::kMaxRows; ++row)
             battle.event(row) =
@@ -112,12 +104,6 @@ BENCHMARK(BM_GoBack1000StepsInTheHistoryWindow)
 
 }  // namespace
 
-// The application lives in main, so that it goes before the statics Qt tears down at exit.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vesk::bench::RunWithApplication(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "actions/ListOps.h"
 #include "actions/RefreshFetch.h"
 #include "actions/TakeSaveNothing.h"
 #include "engine/Battle.h"
@@ -11,13 +12,17 @@
 #include "ui/InterruptDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/MoveDialog.h"
+#include "ui/Mirror.h"
 #include "ui/SurpriseDialog.h"
+#include "ui/support/DialogAnswers.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyle>
@@ -26,6 +31,7 @@
 #include <QToolTip>
 
 #include <functional>
+#include <string>
 #include <memory>
 #include <set>
 
@@ -172,6 +178,159 @@ private slots:
         QCOMPARE(list->item(0)->toolTip(), longName);
         QVERIFY(list->fontMetrics().horizontalAdvance(longName) > list->viewport()->width());
         QCOMPARE(list->visualItemRect(list->item(0)).width(), list->visualItemRect(list->item(1)).width());
+    }
+
+    // What a one-line widget and a box show of a text: its start, never a character split, and
+    // "…" exactly when something was left out.
+    void textsAreCutAtACharacterWithASign_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("short") << "Grûk" << 4 << true;
+        QTest::newRow("exactly the most a line holds") << QString(1000, QChar(0xE9)) << 1000 << true;
+        QTest::newRow("one more") << QString(1001, QChar(0xE9)) << 1000 << false;
+        QTest::newRow("a megabyte of letters beyond the basic plane")
+            << QString::fromUcs4(std::u32string(300000, U'\U0001F600').c_str()) << 1000 << false;
+    }
+    void textsAreCutAtACharacterWithASign() {
+        QFETCH(QString, text);
+        QFETCH(int, characters);
+        QFETCH(bool, whole);
+        const std::string utf8 = text.toStdString();
+        const QString shown = LineToShow(utf8);
+        QCOMPARE(LineToShow(text), shown);
+        QCOMPARE(LineBoxText(utf8).whole, whole);
+        QCOMPARE(LineBoxText(utf8).text, shown);
+        const QString kept = whole ? shown : shown.chopped(1);
+        QCOMPARE(kept.toUcs4().size(), characters);
+        QVERIFY(text.startsWith(kept));
+        QCOMPARE(shown.endsWith(QChar(0x2026)), !whole);
+        QVERIFY(ToolTipToShow(utf8).size() >= shown.size());
+    }
+
+    // The notes box holds notes up to a length, in paragraphs that are not too long; longer notes
+    // are shown cut, paragraph by paragraph, with "…" at each cut.
+    void notesAreCutByParagraphAndInAll_data() {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<int>("cuts");
+        QTest::newRow("a kilobyte") << QString(1024, 'n') << true << 0;
+        QTest::newRow("twenty paragraphs of a thousand") << (QString(1000, 'n') + '\n').repeated(20) << true << 0;
+        QTest::newRow("300 KB on one line") << QString(300 * 1024, 'n') << false << 1;
+        QTest::newRow("one long paragraph among short ones")
+            << "Short.\n" + QString(5000, 'n') + "\nShort again." << false << 1;
+        QTest::newRow("a hundred paragraphs of three thousand")
+            << (QString(3000, 'n') + '\n').repeated(100) << false << 1;
+    }
+    void notesAreCutByParagraphAndInAll() {
+        QFETCH(QString, notes);
+        QFETCH(bool, whole);
+        QFETCH(int, cuts);
+        const BoxText box = NotesBoxText(notes.toStdString());
+        QCOMPARE(box.whole, whole);
+        QCOMPARE(box.text.count(QChar(0x2026)), cuts);
+        if (whole) QCOMPARE(box.text, notes);
+        QVERIFY(box.text.size() <= 64000 + 100);
+        for (const QString& paragraph : box.text.split('\n')) QVERIFY(paragraph.size() <= 4001);
+        // What is shown is the notes' start, paragraph by paragraph.
+        const QStringList shown = box.text.split('\n');
+        const QStringList all = notes.split('\n');
+        for (int i = 0; i < shown.size(); ++i) {
+            QString line = shown[i];
+            if (line.endsWith(QChar(0x2026))) line.chop(1);
+            QVERIFY(all[i].startsWith(line));
+        }
+    }
+
+    // A name of a megabyte, as a battle file may hold one: every view shows its start and stays
+    // fast, the name box shows it cut and takes no typing, and the record keeps the whole name.
+    void aNameOfAMegabyteIsShownCutAndKeptWhole() {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Battle& battle = window.battle();
+        battle.Prefs.AutoSave = false;
+        battle.Prefs.PromptForLogActions = false;
+        QVERIFY(NewCombatant(window.context()));
+        QVERIFY(NewCombatant(window.context()));
+        std::string name;
+        while (name.size() < (1 << 20)) name += "Zarathustrine ";
+        for (int row : {1, 2}) battle.combatant(row).CurHp = battle.combatant(row).OptHp = 20;
+        battle.combatant(1).Name = name;
+        battle.combatant(2).NextAction = 9;
+        battle.State.Phase = 0;
+        window.Run(SelectCombatant, 0);
+        QTest::mouseClick(window.battleBar().cmdRefresh, Qt::LeftButton);
+        QCOMPARE(battle.State.Acting_Combatant, 1);
+
+        CombatantEditor& editor = window.editor();
+        const QString start = QString::fromStdString(name.substr(0, 1000));
+        for (const QString& shown : {editor.lisCombatants->item(0)->text(), editor.cmbParryAt->itemText(1),
+                                     window.battleBar().lblAction->text(), editor.txtName->text()}) {
+            QCOMPARE(shown, start + QChar(0x2026));
+        }
+        QVERIFY(editor.lisCombatants->item(0)->toolTip().size() < 4000);
+        QVERIFY(editor.txtName->isReadOnly());
+        QVERIFY(!editor.txtName->toolTip().isEmpty());
+
+        editor.txtName->setFocus();
+        QTest::keyClicks(editor.txtName, "x");
+        QTest::keyClick(editor.txtName, Qt::Key_Backspace);
+        QTest::mouseClick(window.battleBar().cmdTake, Qt::LeftButton);
+        QCOMPARE(battle.combatant(1).Name, name);
+        QVERIFY(battle.State.LogText.Text().find(name + " took an action.") != std::string::npos);
+
+        // A question that quotes the name shows its start.
+        QString asked;
+        test::AnswerNextMessageBox("&No", &asked);
+        window.Run(SelectCombatant, 0);
+        QTest::mouseClick(editor.cmdDelete, Qt::LeftButton);
+        QVERIFY2(asked.startsWith("Really delete Zarathustrine") && asked.size() < 4000, qPrintable(asked.left(80)));
+        QCOMPARE(battle.CombatantCount, std::int16_t{2});
+
+        // The other combatant's name box takes typing again.
+        window.Run(SelectCombatant, 1);
+        QVERIFY(!editor.txtName->isReadOnly());
+        QVERIFY(editor.txtName->toolTip().isEmpty());
+        editor.txtName->selectAll();
+        QTest::keyClicks(editor.txtName, "Orc");
+        QCOMPARE(battle.combatant(2).Name, std::string("Orc"));
+        QCOMPARE(battle.combatant(1).Name, name);
+    }
+
+    // Notes of 300 KB on one line are shown cut in a box that takes no typing, and whole in the
+    // record; notes of ordinary length are edited as always.
+    void notesTooLongForTheBoxAreShownCutAndKeptWhole() {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Battle& battle = window.battle();
+        QVERIFY(NewCombatant(window.context()));
+        QVERIFY(NewCombatant(window.context()));
+        std::string notes;
+        while (notes.size() < 300 * 1024) notes += "fights with a notched scimitar, fears fire; ";
+        battle.combatant(1).Notes = notes;
+        battle.combatant(2).Notes = "Limps.";
+        window.Run(SelectCombatant, 0);
+        QPlainTextEdit* box = window.editor().txtNotes;
+        QVERIFY(box->isReadOnly());
+        QVERIFY(!box->toolTip().isEmpty());
+        const QString shown = box->toPlainText();
+        QCOMPARE(shown, NotesBoxText(notes).text);
+        QVERIFY(shown.size() < 5000);
+        box->setFocus();
+        QTest::keyClicks(box, "x");
+        QCOMPARE(battle.combatant(1).Notes, notes);
+
+        window.Run(SelectCombatant, 1);
+        QVERIFY(!box->isReadOnly());
+        QCOMPARE(box->toPlainText(), QString("Limps."));
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, " Badly.");
+        QCOMPARE(battle.combatant(2).Notes, std::string("Limps. Badly."));
+        window.Run(SelectCombatant, 0);
+        QCOMPARE(box->toPlainText(), shown);
+        QCOMPARE(battle.combatant(1).Notes, notes);
     }
 };
 
