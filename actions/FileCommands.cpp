@@ -74,6 +74,12 @@ bool ReportRead(CommandContext& context, ReadResult result, const std::string& p
     return false;
 }
 
+void ReportUnknownMarks(CommandContext& context, const std::string& reason) {
+    context.screen.FileError("Hidden marks could not be read: " + reason +
+                                 ". Everybody read from the file is hidden from the players.",
+                             kTitle);
+}
+
 // The bytes of the chosen file, read with `doing` ("Loading") in the caption, or std::nullopt
 // after the reason was shown. The caption goes back to the battle's at the command's end.
 std::optional<std::string> ReadChosenFile(CommandContext& context, const std::string& path,
@@ -101,7 +107,9 @@ void LoadFile(CommandContext& context, const std::string& path) {
     ResetBattle(battle);
     const ReadResult result = ReadBattle(*bytes, battle);
     // Whatever rows were read keep the marks they were saved with.
-    LoadHiddenMarks(battle, path);
+    std::string unknown;
+    const bool marksKnown = LoadHiddenMarks(battle, path, unknown);
+    if (!marksKnown) ReportUnknownMarks(context, unknown);
     if (!ReportRead(context, result, path)) {
         // The rows read before the failure stay and are shown, in a battle of no file; no battle
         // runs.
@@ -114,8 +122,11 @@ void LoadFile(CommandContext& context, const std::string& path) {
     state.Caption = BattleCaption(battle);
     ShowTables(battle);
     AdvanceClock(context);
-    // Exit compares with the battle as it stands once the clock has chosen who acts.
-    battle.Files.Remember(path, SavedText(battle));
+    // Exit compares with the battle as it stands once the clock has chosen who acts; marks that
+    // could not be read are not what the disk holds, so Exit asks.
+    FileText read = SavedText(battle);
+    if (!marksKnown) read.marks.reset();
+    battle.Files.Remember(path, read);
 }
 
 // Writes path, which then is the battle's own file: Save writes there, Exit compares with what
@@ -208,7 +219,9 @@ void AppendBattle(CommandContext& context) {
     // A file refused or failing anywhere has added nothing: the battle, its log and clock stay.
     const int firstRow = battle.CombatantCount + 1;
     if (!ReportRead(context, AppendBattleFrom(*bytes, battle, context.dice), *path)) return;
-    LoadAppendedHiddenMarks(battle, firstRow, *bytes, *path);
+    std::string unknown;
+    if (!LoadAppendedHiddenMarks(battle, firstRow, *bytes, *path, unknown))
+        ReportUnknownMarks(context, unknown);
     // The caption names the whole path of the battle's own file from now on.
     battle.Files.ShowWholePath(battle.State.BattleNumber);
     ShowTables(battle);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -175,29 +176,49 @@ namespace {
 // characters of up to 4 bytes.
 constexpr std::size_t kMaxSideFileBytes = 1024 + kMaxRows * (2 * 4 * kMaxTextCharacters + 16);
 
-std::string SideFileText(const std::string& battlePath) {
+// The side file's text: empty when there is none, or something else than a file stands there, or a
+// file that is not a side file; std::nullopt with reason when a side file stands there that cannot be
+// read whole.
+std::optional<std::string> SideFileText(const std::string& battlePath, std::string& reason) {
+    const std::string path = HiddenMarksPath(FileBehindLinks(battlePath));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::status(path, error))) return std::string();
     std::string bytes;
-    const auto in = OpenRegularFile(HiddenMarksPath(FileBehindLinks(battlePath)));
-    // A file larger than the marks of a full battle is not ours.
-    if (!in || ReadAtMost(*in, kMaxSideFileBytes, bytes) != ByteRead::Read) bytes.clear();
-    return bytes;
+    const auto in = OpenRegularFile(path);
+    const ByteRead read = in ? ReadAtMost(*in, kMaxSideFileBytes, bytes) : ByteRead::Failed;
+    if (read == ByteRead::Read) return bytes;
+    // A large file of another kind is somebody else's.
+    if (read == ByteRead::TooLarge && !bytes.starts_with(kHeader)) return std::string();
+    reason = path +
+             (read == ByteRead::TooLarge ? " is larger than the marks of a full battle" : " cannot be read");
+    return std::nullopt;
+}
+
+// Marks that cannot be known hide everybody they could be about: nobody is shown by mistake.
+bool ApplySideFile(Battle& battle, const std::string& battlePath, std::string& reason) {
+    const auto text = SideFileText(battlePath, reason);
+    ApplyHiddenMarks(battle, text.value_or(std::string()));
+    if (!text)
+        for (int row = 1; row <= battle.CombatantCount; ++row) battle.combatant(row).HiddenFromPlayers = true;
+    return text.has_value();
 }
 
 }  // namespace
 
-void LoadHiddenMarks(Battle& battle, const std::string& battlePath) {
-    ApplyHiddenMarks(battle, SideFileText(battlePath));
+bool LoadHiddenMarks(Battle& battle, const std::string& battlePath, std::string& reason) {
+    return ApplySideFile(battle, battlePath, reason);
 }
 
-void LoadAppendedHiddenMarks(Battle& battle, int firstRow, std::string_view fileBytes,
-                             const std::string& battlePath) {
+bool LoadAppendedHiddenMarks(Battle& battle, int firstRow, std::string_view fileBytes,
+                             const std::string& battlePath, std::string& reason) {
     // The file's combatants under the names the side file knows them by, in the order Append added them.
     const auto file = std::make_unique<Battle>();
     ReadBattle(fileBytes, *file);
-    ApplyHiddenMarks(*file, SideFileText(battlePath));
+    const bool known = ApplySideFile(*file, battlePath, reason);
     for (int row = firstRow, fileRow = 1; row <= battle.CombatantCount && fileRow <= file->CombatantCount;
          ++row, ++fileRow)
         battle.combatant(row).HiddenFromPlayers = file->combatant(fileRow).HiddenFromPlayers;
+    return known;
 }
 
 }  // namespace vesk

@@ -29,13 +29,15 @@ void ApplyHiddenMarks(Battle& battle, std::string_view text);
 // does). Returns false with reason, naming the file, when the marks could not be kept; the battle is
 // safe in its file either way.
 bool SaveHiddenMarks(const Battle& battle, const std::string& battlePath, std::string& reason);
-// Beside a battle just read from battlePath (or the file behind it): takes the marks, or clears them when
-// there are none.
-void LoadHiddenMarks(Battle& battle, const std::string& battlePath);
+// Beside a battle just read from battlePath (or the file behind it): takes the marks, or clears them
+// when there are none. A side file that stands there but cannot be read whole hides everybody, for
+// nobody knows its marks: then returns false with reason, naming the file.
+bool LoadHiddenMarks(Battle& battle, const std::string& battlePath, std::string& reason);
 // Beside a battle file whose combatants were just appended from fileBytes as rows firstRow and on:
-// marks those rows as that file's side file marks its combatants (Append may have renamed them).
-// The rows before firstRow keep their marks.
-void LoadAppendedHiddenMarks(Battle& battle, int firstRow, std::string_view fileBytes,
-                             const std::string& battlePath);
+// marks those rows as that file's side file marks its combatants (Append may have renamed them), or
+// hides them all, returning false with reason, when it cannot be read. The rows before firstRow keep
+// their marks.
+bool LoadAppendedHiddenMarks(Battle& battle, int firstRow, std::string_view fileBytes,
+                             const std::string& battlePath, std::string& reason);
 
 }  // namespace vesk

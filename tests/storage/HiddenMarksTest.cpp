@@ -6,6 +6,7 @@
 #include "support/Fifo.h"
 #include "support/Fixture.h"
 #include "support/TempFolder.h"
+#include "support/WithoutOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,22 @@ struct MarksFixture : Fixture {
     }
     std::vector<bool> Hidden() const {
         std::vector<bool> hidden;
-        for (int row = 1; row <= battle.CombatantCount; ++row) hidden.push_back(battle.combatant(row).HiddenFromPlayers);
+        for (int row = 1; row <= battle.CombatantCount; ++row)
+            hidden.push_back(battle.combatant(row).HiddenFromPlayers);
         return hidden;
     }
 };
+
+// The marks of a side file that can be read.
+void LoadReadable(Battle& battle, const std::string& path) {
+    std::string reason;
+    EXPECT_TRUE(LoadHiddenMarks(battle, path, reason)) << reason;
+}
+
+void LoadAppendedReadable(Battle& battle, int firstRow, std::string_view bytes, const std::string& path) {
+    std::string reason;
+    EXPECT_TRUE(LoadAppendedHiddenMarks(battle, firstRow, bytes, path, reason)) << reason;
+}
 
 TEST(HiddenMarks, GoThroughSaveAndOpenBesideTheBattleFileWhichStaysAsItWas) {
     test::TempFolder folder;
@@ -46,14 +59,14 @@ TEST(HiddenMarks, GoThroughSaveAndOpenBesideTheBattleFileWhichStaysAsItWas) {
     EXPECT_TRUE(SaveHiddenMarks(f.battle, path, reason));
     EXPECT_TRUE(std::filesystem::exists(path + ".players"));
     MarksFixture opened;
-    LoadHiddenMarks(opened.battle, path);
+    LoadReadable(opened.battle, path);
     EXPECT_EQ(opened.Hidden(), (std::vector<bool>{false, true, false}));
 
     // Nobody hidden: the side file goes, and an open clears any marks left over.
     f.battle.combatant(2).HiddenFromPlayers = false;
     EXPECT_TRUE(SaveHiddenMarks(f.battle, path, reason));
     EXPECT_FALSE(std::filesystem::exists(path + ".players"));
-    LoadHiddenMarks(opened.battle, path);
+    LoadReadable(opened.battle, path);
     EXPECT_EQ(opened.Hidden(), (std::vector<bool>{false, false, false}));
 }
 
@@ -81,7 +94,7 @@ TEST(HiddenMarks, ADamagedOrStrangeSideFileHidesNobody) {
     std::filesystem::create_directory(path + ".players");
     MarksFixture g;
     g.battle.combatant(3).HiddenFromPlayers = true;
-    LoadHiddenMarks(g.battle, path);
+    LoadReadable(g.battle, path);
     EXPECT_EQ(g.Hidden(), (std::vector<bool>{false, false, false}));
     g.battle.combatant(3).HiddenFromPlayers = true;
     std::string reason;
@@ -122,7 +135,7 @@ TEST(HiddenMarks, ASideFileThatIsALinkIsReplacedAndWhatItLedToKept) {
         }
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path + ".players")));
         MarksFixture opened;
-        LoadHiddenMarks(opened.battle, path);
+        LoadReadable(opened.battle, path);
         EXPECT_EQ(opened.Hidden(), (std::vector<bool>{false, true, false}));
     }
 }
@@ -207,7 +220,7 @@ TEST(HiddenMarks, ABattleFileChangedByHandHidesEverybodyOfAHiddenName) {
     Fixture edited;
     edited.AddCombatant("Orc");
     edited.AddCombatant("Orc");
-    LoadHiddenMarks(edited.battle, path);
+    LoadReadable(edited.battle, path);
     EXPECT_TRUE(edited.battle.combatant(1).HiddenFromPlayers);
     EXPECT_TRUE(edited.battle.combatant(2).HiddenFromPlayers);
 }
@@ -228,7 +241,7 @@ TEST(HiddenMarks, ThroughALinkTheMarksGoBesideTheFileTheBattleIsWrittenInto) {
     EXPECT_FALSE(std::filesystem::exists(current + ".players"));
     for (const std::string& opened : {session, current}) {
         MarksFixture g;
-        LoadHiddenMarks(g.battle, opened);
+        LoadReadable(g.battle, opened);
         EXPECT_EQ(g.Hidden(), (std::vector<bool>{false, true, false})) << opened;
     }
 }
@@ -275,8 +288,8 @@ TEST(HiddenMarks, ASideFileThatCannotBeWrittenIsReported) {
         EXPECT_FALSE(saved.marks);
         EXPECT_EQ(test::ReadBytes(path), BattleFileText(f.battle));
         EXPECT_EQ(f.screen.CallsOf("FileError"),
-                  std::vector<std::string>{"FileError: Hidden marks could not be saved: " + side + fault.reason +
-                                           " [VESK]"});
+                  std::vector<std::string>{"FileError: Hidden marks could not be saved: " + side +
+                                           fault.reason + " [VESK]"});
         switch (fault.place) {
             case Place::Fifo:
                 EXPECT_TRUE(fifo->StillAFifo());
@@ -305,10 +318,13 @@ TEST(HiddenMarks, WithNobodyHiddenOnlyASideFileIsRemoved) {
     const PlaceCase cases[] = {
         {"a side file", [&](const std::string& side, test::TempFolder&) { test::WriteBytes(side, marks); },
          Left::Gone},
-        {"another file", [](const std::string& side, test::TempFolder&) { test::WriteBytes(side, "My players\r\n"); },
+        {"another file",
+         [](const std::string& side, test::TempFolder&) { test::WriteBytes(side, "My players\r\n"); },
          Left::Kept},
         {"a file that begins like one",
-         [](const std::string& side, test::TempFolder&) { test::WriteBytes(side, "VESK - hidden from players list"); },
+         [](const std::string& side, test::TempFolder&) {
+             test::WriteBytes(side, "VESK - hidden from players list");
+         },
          Left::Kept},
         {"a link to a side file elsewhere",
          [&](const std::string& side, test::TempFolder& folder) {
@@ -349,6 +365,90 @@ TEST(HiddenMarks, WithNobodyHiddenOnlyASideFileIsRemoved) {
     }
 }
 
+// A side file that stands there but cannot be read holds marks nobody knows: everybody is hidden
+// rather than shown, by Open and by Append alike, and the game master is told why.
+TEST(HiddenMarks, ASideFileThatCannotBeReadHidesEverybody) {
+    const std::string marks = "VESK - hidden from players\r\nOrc\r\n";
+    struct UnreadableCase {
+        const char* what;
+        std::uintmax_t size;  // with zeros after the marks, when above their size
+        bool locked;          // no permission to read it
+        const char* reason;
+    };
+    const UnreadableCase cases[] = {
+        {"a side file nobody may read", 0, true, " cannot be read"},
+        {"a side file larger than the marks of a full battle", 40'000'000, false,
+         " is larger than the marks of a full battle"},
+    };
+    for (const UnreadableCase& side : cases) {
+        for (const bool append : {false, true}) {
+            SCOPED_TRACE(std::string(side.what) + (append ? ", Append" : ", Open"));
+            test::TempFolder folder;
+            const std::string path = folder.File("fight.txt");
+            MarksFixture saved;
+            ASSERT_TRUE(SaveBattle(saved.context, path));
+            test::WriteBytes(path + ".players", marks);
+            if (side.size > 0) std::filesystem::resize_file(path + ".players", side.size);
+            if (side.locked) std::filesystem::permissions(path + ".players", std::filesystem::perms::none);
+            Fixture f;
+            if (append) f.AddCombatant("Guard");
+            f.screen.openFileAnswers = {path};
+            test::WithoutOverridingPermissions(
+                [&] { append ? AppendBattle(f.context) : OpenBattle(f.context); });
+            ASSERT_EQ(f.battle.CombatantCount, append ? 4 : 3);
+            for (int row = append ? 2 : 1; row <= f.battle.CombatantCount; ++row)
+                EXPECT_TRUE(f.battle.combatant(row).HiddenFromPlayers) << row;
+            if (append) {
+                EXPECT_FALSE(f.battle.combatant(1).HiddenFromPlayers);
+            } else {
+                // What the window shows is not what the side file holds.
+                f.screen.yesNoCancelAnswers = {Answer::Cancel};
+                EXPECT_FALSE(ConfirmExit(f.context));
+            }
+            EXPECT_EQ(f.screen.CallsOf("FileError"),
+                      std::vector<std::string>{"FileError: Hidden marks could not be read: " + path +
+                                               ".players" + side.reason +
+                                               ". Everybody read from the file is hidden from "
+                                               "the players. [VESK]"});
+        }
+    }
+    // A large file of another kind is not a side file, and hides nobody.
+    test::TempFolder folder;
+    const std::string path = folder.File("fight.txt");
+    test::WriteBytes(path + ".players", "My players\r\n");
+    std::filesystem::resize_file(path + ".players", 40'000'000);
+    MarksFixture f;
+    f.battle.combatant(1).HiddenFromPlayers = true;
+    std::string reason;
+    EXPECT_TRUE(LoadHiddenMarks(f.battle, path, reason));
+    EXPECT_EQ(f.Hidden(), (std::vector<bool>{false, false, false}));
+}
+
+// Marks that could not be saved are not on the disk: Exit asks, as it does for any change that is
+// not saved, until a save keeps them.
+TEST(HiddenMarks, MarksThatCouldNotBeSavedLeaveExitAsking) {
+    test::TempFolder folder;
+    const std::string path = folder.File("fight.txt");
+    const std::string side = path + ".players";
+    test::WriteBytes(side, "VESK - hidden from players\r\nOrc\r\n");
+    std::filesystem::permissions(side, std::filesystem::perms::owner_read);
+    MarksFixture f;
+    f.battle.combatant(2).HiddenFromPlayers = true;
+    f.screen.saveFileAnswers = {path};
+    ASSERT_TRUE(SaveBattleAs(f.context));
+    ASSERT_EQ(f.screen.CallsOf("FileError").size(), 1u);
+    f.screen.yesNoCancelAnswers = {Answer::Cancel};
+    EXPECT_FALSE(ConfirmExit(f.context));
+    EXPECT_EQ(f.screen.CallsOf("AskYesNoCancel").size(), 1u);
+
+    std::filesystem::permissions(side,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(SaveCurrent(f.context));
+    EXPECT_EQ(f.screen.CallsOf("FileError").size(), 1u);
+    EXPECT_TRUE(ConfirmExit(f.context));
+    EXPECT_EQ(f.screen.CallsOf("AskYesNoCancel").size(), 1u) << "nothing is left to ask about";
+}
+
 // The save of the Battle menu and the clock's autosave both come through SaveBattle.
 TEST(HiddenMarks, TheAutosaveWritesThemBesideItsCopy) {
     test::TempFolder folder;
@@ -362,7 +462,7 @@ TEST(HiddenMarks, TheAutosaveWritesThemBesideItsCopy) {
     AdvanceClock(f.context);
     ASSERT_TRUE(std::filesystem::exists(folder.File("auto.txt")));
     MarksFixture opened;
-    LoadHiddenMarks(opened.battle, folder.File("auto.txt"));
+    LoadReadable(opened.battle, folder.File("auto.txt"));
     EXPECT_EQ(opened.Hidden(), (std::vector<bool>{false, false, true}));
 }
 
@@ -382,14 +482,14 @@ TEST(HiddenMarks, AppendMarksTheAppendedRowsAsTheirFilesSideFileSays) {
     ASSERT_EQ(AppendBattleFrom(bytes, f.battle, f.dice), ReadResult::Read);
     ASSERT_EQ(f.battle.CombatantCount, 6);
     ASSERT_NE(f.battle.combatant(4).Name, "Grûk");
-    LoadAppendedHiddenMarks(f.battle, 4, bytes, path);
+    LoadAppendedReadable(f.battle, 4, bytes, path);
     EXPECT_EQ(f.Hidden(), (std::vector<bool>{false, true, false, true, false, true}));
 
     // Without a side file the appended rows are shown and the others keep their marks.
     MarksFixture g;
     g.battle.combatant(1).HiddenFromPlayers = true;
     ASSERT_EQ(AppendBattleFrom(bytes, g.battle, g.dice), ReadResult::Read);
-    LoadAppendedHiddenMarks(g.battle, 4, bytes, folder.File("elsewhere.txt"));
+    LoadAppendedReadable(g.battle, 4, bytes, folder.File("elsewhere.txt"));
     EXPECT_EQ(g.Hidden(), (std::vector<bool>{true, false, false, false, false, false}));
 }
 
