@@ -57,7 +57,8 @@ CommandStep::~CommandStep() {
             history->Note(context_.battle);
         } else {
             const int phase = phase_ != -1 ? phase_ : context_.battle.State.Phase;
-            history->Record(context_.battle, subject_.empty() ? name_ : name_ + " (" + subject_ + ")", phase);
+            history->Record(context_.battle, name_, subject_, phase, joinKey_,
+                            joinKey_.empty() ? History::Join::SameBox : History::Join::IntoLast);
         }
     }
     Refresh(context_);

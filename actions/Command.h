@@ -48,11 +48,15 @@ public:
     // The combatant (or event) the step is about, when it is known only once the command has run.
     void About(int row);
     void About(std::string subject) { subject_ = std::move(subject); }
+    // What the rest of the command changes joins the step recorded last under mergeKey (a dialog's
+    // last change), when there is one.
+    void JoinLast(std::string mergeKey) { joinKey_ = std::move(mergeKey); }
 
 private:
     Context& context_;
     std::string name_;
     std::string subject_;
+    std::string joinKey_;
     int phase_;
 };
 

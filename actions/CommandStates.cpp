@@ -72,13 +72,36 @@ CombatantCommandStates ComputeCombatantCommandStates(const Battle& battle) {
     return s;
 }
 
+namespace {
+
+// "Take (Grûk)", the name cut to kMenuNameLength characters with "…", so that a long name cannot
+// make the menu as wide as itself.
+std::string MenuName(const StepHeader& step) {
+    if (step.about.empty()) return step.what;
+    std::string about = step.about;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < about.size(); ++at) {
+        if ((static_cast<unsigned char>(about[at]) & 0xC0u) == 0x80u) continue;  // inside a character
+        if (++characters == kMenuNameLength) {
+            // More than one character from here on: keep one less and the ellipsis.
+            std::size_t next = at + 1;
+            while (next < about.size() && (static_cast<unsigned char>(about[next]) & 0xC0u) == 0x80u) ++next;
+            if (next < about.size()) about = about.substr(0, at) + "\u2026";
+            break;
+        }
+    }
+    return step.what + " (" + about + ")";
+}
+
+}  // namespace
+
 HistoryCommandStates ComputeHistoryCommandStates(const History* history) {
     HistoryCommandStates s;
     if (history == nullptr) return s;
     s.undo = history->CanUndo();
     s.redo = history->CanRedo();
-    if (s.undo) s.undoCaption += " " + history->UndoName();
-    if (s.redo) s.redoCaption += " " + history->RedoName();
+    if (s.undo) s.undoCaption += " " + MenuName(history->Describe(history->Point() - 1));
+    if (s.redo) s.redoCaption += " " + MenuName(history->Describe(history->Point()));
     return s;
 }
 

@@ -46,7 +46,8 @@ struct CombatantCommandStates {
 };
 
 // The Edit menu's Undo and Redo: enabled while there is a step to take back or do again, each
-// naming its step ("Undo Take (Grûk)").
+// naming its step ("Undo Take (Grûk)"), a name longer than kMenuNameLength characters cut with "…".
+inline constexpr std::size_t kMenuNameLength = 32;
 struct HistoryCommandStates {
     bool undo = false;
     bool redo = false;

@@ -141,8 +141,7 @@ void EndEdit(Context& context, EditorField field, int row) {
     SettleShownState(battle);
     if (History* history = context.history) {
         const std::string key = std::to_string(row) + ":" + std::to_string(static_cast<int>(field));
-        history->Record(battle,
-                        std::string("Edit ") + FieldCaption(field) + " (" + battle.combatant(row).Name + ")",
+        history->Record(battle, std::string("Edit ") + FieldCaption(field), battle.combatant(row).Name,
                         battle.State.Phase, key);
     }
     ShowBattle(context);

@@ -5,6 +5,7 @@
 #include "engine/Battle.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
+#include "engine/History.h"
 #include "engine/Numbers.h"
 #include "engine/Rows.h"
 #include "engine/Screen.h"
@@ -13,7 +14,28 @@
 
 namespace vesk {
 
-EventsForm::EventsForm(Context& context) : context_(context) {}
+namespace {
+
+// Tells apart the edits of every form, so that no two share a merge key.
+std::uint64_t lastEdit = 0;
+
+}  // namespace
+
+EventsForm::EventsForm(Context& context) : context_(context) {
+    BeginEdit();
+}
+
+void EventsForm::BeginEdit() {
+    edit_ = ++lastEdit;
+}
+
+void EventsForm::Record(const char* what, const std::string& about, const char* box) {
+    History* history = context_.history;
+    if (history == nullptr) return;
+    const Battle& battle = context_.battle;
+    const std::string key = "event " + std::to_string(edit_) + " " + box;
+    if (history->Record(battle, what, about, battle.State.Phase, key)) lastStep_ = key;
+}
 
 bool EventsForm::NewEnabled() const {
     return context_.battle.EventCount < kMaxRows;
@@ -42,6 +64,7 @@ void EventsForm::Activate() {
 
 void EventsForm::Select(int position) {
     if (position < 0 || position >= static_cast<int>(entries_.size())) return;
+    BeginEdit();
     selected_ = position;
     const BattleEvent& event = context_.battle.event(position + 1);
     descriptionText_ = event.Description;
@@ -53,11 +76,17 @@ void EventsForm::SetDescription(std::string text) {
     if (selected_ < 0) return;
     context_.battle.event(selected_ + 1).Description = descriptionText_;
     entries_[static_cast<std::size_t>(selected_)] = EntryFromBoxes();
+    Record("Edit Event Description", descriptionText_, "description");
 }
 
 void EventsForm::SetPhase(std::string text) {
     phaseText_ = std::move(text);
     if (selected_ < 0) return;
+    PlaceEvent();
+    Record("Edit Event Phase", descriptionText_, "phase");
+}
+
+void EventsForm::PlaceEvent() {
     Battle& battle = context_.battle;
     const int row = selected_ + 1;
     const std::int16_t phase = ReadInt16(phaseText_);
@@ -94,30 +123,38 @@ void EventsForm::New() {
     entries_.push_back(defaultPhase + ": ");
     Select(row - 1);
     // Put it in its place even when the phase box already showed the same text.
-    SetPhase(phaseText_);
+    PlaceEvent();
+    Record("New Event", "", "new");
+    // What is typed into it next is a step of its own.
+    BeginEdit();
 }
 
 void EventsForm::Delete() {
     if (selected_ < 0) return;
     if (!context_.screen.Ask("Really delete this event?", "Confirm Event Deletion")) return;
     const int position = selected_;
+    const std::string description = context_.battle.event(position + 1).Description;
     DeleteEvent(context_.battle, position + 1);
     entries_.erase(entries_.begin() + position);
     selected_ = -1;
     if (entries_.empty()) {
         phaseText_ = defaultPhase;
         descriptionText_.clear();
-        return;
+    } else {
+        Select(std::min(position, static_cast<int>(entries_.size()) - 1));
     }
-    Select(std::min(position, static_cast<int>(entries_.size()) - 1));
+    BeginEdit();
+    Record("Delete Event", description, "delete");
+    BeginEdit();
 }
 
 void EditEvents(CommandContext& context) {
-    const CommandStep step(context, "Edit Events");
+    CommandStep step(context, "Edit Events");
     EventsForm form(context);
     const int phase = context.battle.State.Phase;
     form.defaultPhase = Decimal(phase < 0 ? 0 : phase);
     context.dialogs.EventsDialog(form);
+    step.JoinLast(form.LastStep());
     AdvanceClock(context);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@ struct CommandContext;
 struct Context;
 
 // The events dialog's state. The table is edited in place: every keystroke in the phase box
-// moves the edited event to its place, so the table stays in phase order at all times.
+// moves the edited event to its place, so the table stays in phase order at all times. Every
+// change is a step of the history of its own (a new event, a deleted one, one box typed), as the
+// card's boxes are: the keystrokes in one box of one event join.
 class EventsForm {
 public:
     explicit EventsForm(Context& context);
@@ -40,10 +43,22 @@ public:
     // Asks first; only Yes deletes.
     void Delete();
 
+    // The merge key of the step the last change went into, so that what the dialog's end changes
+    // joins it; empty while the dialog changed nothing.
+    const std::string& LastStep() const { return lastStep_; }
+
 private:
     std::string EntryFromBoxes() const;
+    // Moves the edited event to the place its phase gives it.
+    void PlaceEvent();
+    // A new edit begins: what comes next joins nothing before it.
+    void BeginEdit();
+    // Records what the last change did as a step about the event described by `about`.
+    void Record(const char* what, const std::string& about, const char* box);
 
     Context& context_;
+    std::uint64_t edit_ = 0;
+    std::string lastStep_;
     std::vector<std::string> entries_;
     int selected_ = -1;
     std::string phaseText_;
@@ -51,7 +66,8 @@ private:
 };
 
 // The events command: the dialog, then the clock picks the current action again so that an
-// event that has come due shows at once and a deleted one no longer does.
+// event that has come due shows at once and a deleted one no longer does. What the clock changes
+// joins the dialog's last step, or is the step "Edit Events" when the dialog changed nothing.
 void EditEvents(CommandContext& context);
 
 }  // namespace vesk

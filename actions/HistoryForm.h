@@ -7,11 +7,12 @@ namespace vesk {
 
 class History;
 
-// One line of the history window: the phase a step began in ("" without a battle) and what it
-// did, as its first line in the log or else its name.
+// One line of the history window, of one form for every step: the phase it began in ("" without a
+// battle), what was done and about whom ("" when about nobody).
 struct HistoryLine {
     std::string phase;
-    std::string description;
+    std::string what;
+    std::string about;
 
     bool operator==(const HistoryLine&) const = default;
 };

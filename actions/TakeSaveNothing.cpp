@@ -62,7 +62,8 @@ void Take(Context& context) {
 }
 
 void SaveAction(Context& context) {
-    const CommandStep step(context, "Save", ActingCombatantRow(context.battle));
+    // "Save Action": a plain "Save" would read as taking back a file saved.
+    const CommandStep step(context, "Save Action", ActingCombatantRow(context.battle));
     Battle& battle = context.battle;
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;

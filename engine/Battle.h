@@ -56,6 +56,21 @@ struct BattleState {
     std::string Caption = "VESK";
 };
 
+// The fields of the battle state in three lists that together hold every one, as the build checks:
+// those each step of the history keeps field by field; those it keeps in a form of their own (the
+// log as the text a step appended, the fresh bonuses whole); and those it keeps out on purpose:
+// LoadingFields is no state of the battle, and the last file name and the caption follow the disk,
+// which undo never takes back.
+inline constexpr auto kStateFieldsStepped = std::make_tuple(
+    &BattleState::Phase, &BattleState::Next_AutoSave, &BattleState::Last_Bleeding_Phase,
+    &BattleState::Acting_Combatant, &BattleState::Interrupter, &BattleState::SelectedIndex,
+    &BattleState::BattleNumber, &BattleState::RunNumber, &BattleState::ActionText, &BattleState::WsText);
+inline constexpr auto kStateFieldsApart = std::make_tuple(&BattleState::LogText, &BattleState::FreshBonuses);
+inline constexpr auto kStateFieldsKeptOut =
+    std::make_tuple(&BattleState::LoadingFields, &BattleState::LastFilename, &BattleState::Caption);
+static_assert(ListsAllFields<BattleState>(kStateFieldsStepped, kStateFieldsApart, kStateFieldsKeptOut),
+              "list every field of BattleState in one of its lists");
+
 // The preferences of the Preferences menu. The first three are on at every start and never stored;
 // what the players see is kept in the settings by the window.
 struct Preferences {
@@ -82,6 +97,15 @@ struct Battle {
     const BattleEvent& event(int row) const { return Events.at(static_cast<std::size_t>(row)); }
     bool running() const { return State.Phase != -1; }
 };
+
+// The battle's own fields likewise: the counts field by field; the tables row by row with the
+// records' lists and the state with its own; the preferences and the files kept out on purpose.
+inline constexpr auto kBattleFieldsStepped = std::make_tuple(&Battle::CombatantCount, &Battle::EventCount);
+inline constexpr auto kBattleFieldsApart =
+    std::make_tuple(&Battle::Combatants, &Battle::Events, &Battle::State);
+inline constexpr auto kBattleFieldsKeptOut = std::make_tuple(&Battle::Prefs, &Battle::Files);
+static_assert(ListsAllFields<Battle>(kBattleFieldsStepped, kBattleFieldsApart, kBattleFieldsKeptOut),
+              "list every field of Battle in one of its lists");
 
 // Whether row is a combatant of the table (rows 1 to CombatantCount).
 inline bool IsCombatantRow(const Battle& battle, int row) {

@@ -1,132 +1,41 @@
 #include "engine/History.h"
 
 #include <algorithm>
-#include <concepts>
-#include <tuple>
 #include <utility>
 
 namespace vesk {
 
 namespace {
 
-// The fields a step can change, as one tuple of references per record, so that comparing,
-// storing and restoring walk them all alike. A new field of a record belongs here too.
-template <typename C>
-auto CombatantFields(C& c) {
-    return std::tie(c.Name, c.NextAction, c.Saves, c.Parry, c.ParryAt, c.WS, c.LastDefender, c.LastOB,
-                    c.Delay, c.MV, c.MN, c.AT, c.DB, c.Attacks, c.CurHp, c.OptHp, c.Bleed, c.Heal, c.Clot,
-                    c.CapLoss, c.Stuns, c.StunNoParries, c.LostInits, c.Penalty, c.MustParry, c.BonusPenalty,
-                    c.Notes, c.HiddenFromPlayers);
-}
-template <typename E>
-auto EventFields(E& e) {
-    return std::tie(e.Phase, e.Description);
-}
-// The log and the fresh bonuses are kept apart; the preferences, LoadingFields, the files, the
-// last file name and the caption are no part of a step.
-template <typename B>
-auto BattleFields(B& b) {
-    auto& s = b.State;
-    return std::tie(b.CombatantCount, b.EventCount, s.Phase, s.Next_AutoSave, s.Last_Bleeding_Phase,
-                    s.Acting_Combatant, s.Interrupter, s.SelectedIndex, s.BattleNumber, s.RunNumber,
-                    s.ActionText, s.WsText);
-}
-
-FieldValue ValueOf(const std::string& text) {
-    return text;
-}
-template <std::integral T>
-FieldValue ValueOf(T number) {
-    return static_cast<long long>(number);
-}
-
-void Assign(std::string& target, const FieldValue& value) {
-    target = std::get<std::string>(value);
-}
-template <std::integral T>
-void Assign(T& target, const FieldValue& value) {
-    target = static_cast<T>(std::get<long long>(value));
-}
-
-// Brings each field of base to now's value, noting the ones that differed in step (when given).
-template <typename Base, typename Now>
-void CompareFields(Base base, Now now, FieldTable table, int row, HistoryStep* step) {
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (
-            [&](auto& was, const auto& is) {
-                if (was == is) return;
-                if (step != nullptr)
-                    step->fields.push_back({table, static_cast<std::uint8_t>(I),
-                                            static_cast<std::int16_t>(row), ValueOf(was), ValueOf(is)});
-                was = is;
-            }(std::get<I>(base), std::get<I>(now)),
-            ...);
-    }
-    (std::make_index_sequence<std::tuple_size_v<Base>>{});
-}
-
-template <typename Fields>
-void SetField(Fields fields, std::size_t field, const FieldValue& value) {
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((I == field ? Assign(std::get<I>(fields), value) : void()), ...);
-    }
-    (std::make_index_sequence<std::tuple_size_v<Fields>>{});
-}
-
-void SetField(Battle& battle, const FieldChange& change, const FieldValue& value) {
-    switch (change.table) {
-        case FieldTable::Combatant:
-            SetField(CombatantFields(battle.combatant(change.row)), change.field, value);
-            break;
-        case FieldTable::Event:
-            SetField(EventFields(battle.event(change.row)), change.field, value);
-            break;
-        case FieldTable::Battle:
-            SetField(BattleFields(battle), change.field, value);
-            break;
-    }
-}
-
-bool SameField(const FieldChange& a, const FieldChange& b) {
-    return a.table == b.table && a.field == b.field && a.row == b.row;
-}
-
-// Joins later changes into changes: each field keeps its first "before" and takes the latest
-// "after"; a field back at its first value is no change.
-void Merge(std::vector<FieldChange>& changes, std::vector<FieldChange>&& later) {
-    for (FieldChange& change : later) {
-        auto same = std::find_if(changes.begin(), changes.end(),
-                                 [&](const FieldChange& kept) { return SameField(kept, change); });
-        if (same == changes.end())
-            changes.push_back(std::move(change));
-        else
-            same->after = std::move(change.after);
-    }
-    std::erase_if(changes, [](const FieldChange& change) { return change.before == change.after; });
-}
+// What holds a step beside its bytes: its place in the history and the heap block's own header.
+constexpr std::size_t kStepOverhead = sizeof(StepBytes) + 2 * sizeof(void*);
 
 }  // namespace
 
-History::History(const Battle& battle, std::size_t capacity)
-    : capacity_(capacity < 1 ? 1 : capacity),
+std::string StepName(const StepHeader& step) {
+    return step.about.empty() ? step.what : step.what + " (" + step.about + ")";
+}
+
+std::size_t History::Cost(const StepBytes& step) {
+    return step.capacity() + kStepOverhead;
+}
+
+History::History(const Battle& battle, std::size_t stepBound, std::size_t byteBound)
+    : stepBound_(std::max<std::size_t>(stepBound, 1)),
+      byteBound_(byteBound),
       base_(battle),
       baseReplacements_(battle.State.LogText.Replacements()) {}
 
-void History::Compare(const Battle& battle, HistoryStep* step) {
-    // Most rows are as they were: one comparison of the whole record finds them.
-    for (int row = 1; row <= kMaxRows; ++row) {
-        if (!(base_.combatant(row) == battle.combatant(row)))
-            CompareFields(CombatantFields(base_.combatant(row)), CombatantFields(battle.combatant(row)),
-                          FieldTable::Combatant, row, step);
-        if (!(base_.event(row) == battle.event(row)))
-            CompareFields(EventFields(base_.event(row)), EventFields(battle.event(row)), FieldTable::Event,
-                          row, step);
-    }
-    CompareFields(BattleFields(base_), BattleFields(battle), FieldTable::Battle, 0, step);
+void History::Tell(HistoryChange::Kind kind, std::size_t first, std::size_t count) const {
+    if (observer_) observer_(HistoryChange{kind, first, count});
+}
+
+void History::Compare(const Battle& battle, StepContent& step) {
+    CompareFields(base_, battle, &step.fields);
 
     std::vector<FreshBonus>& bonuses = base_.State.FreshBonuses;
     if (bonuses != battle.State.FreshBonuses) {
-        if (step != nullptr) step->freshBonuses.emplace(bonuses, battle.State.FreshBonuses);
+        step.freshBonuses.emplace(bonuses, battle.State.FreshBonuses);
         bonuses = battle.State.FreshBonuses;
     }
 
@@ -135,122 +44,140 @@ void History::Compare(const Battle& battle, HistoryStep* step) {
     if (log.Replacements() != baseReplacements_) {
         baseReplacements_ = log.Replacements();
         if (log.Text() == baseLog.Text()) return;
-        if (step != nullptr) step->log = LogChange{true, 0, {}, baseLog.Text(), log.Text()};
+        step.log = LogChange{true, 0, {}, baseLog.Text(), log.Text()};
         baseLog.Replace(log.Text());
     } else if (log.size() > baseLog.size()) {
         const std::string_view appended = std::string_view(log.Text()).substr(baseLog.size());
-        if (step != nullptr) step->log = LogChange{false, baseLog.size(), std::string(appended), {}, {}};
+        step.log = LogChange{false, baseLog.size(), std::string(appended), {}, {}};
         baseLog.Append(appended);
     }
 }
 
 void History::Note(const Battle& battle) {
-    HistoryStep change;
-    Compare(battle, &change);
-    // Only the fields: the log and the bonuses change in steps alone.
-    if (!change.fields.empty()) Merge(pending_, std::move(change.fields));
+    // Only the fields: the log and the bonuses change in steps alone, and what they took outside
+    // one is taken as it is.
+    StepContent noted;
+    Compare(battle, noted);
+    if (!noted.fields.empty()) MergeChanges(pending_, std::move(noted.fields));
 }
 
-bool History::Record(const Battle& battle, std::string name, int phase, std::string_view mergeKey) {
-    HistoryStep step;
-    Compare(battle, &step);
-    if (step.empty()) return false;
-    step.name = std::move(name);
-    step.phase = phase;
-    step.mergeKey = mergeKey;
-    const bool joins = mergeOpen_ && !mergeKey.empty() && pending_.empty() && point_ == steps_.size() &&
-                       !steps_.empty() && steps_.back().mergeKey == mergeKey && !step.log &&
-                       !step.freshBonuses;
-    if (joins) {
-        HistoryStep& last = steps_.back();
-        // The latest name: an edited name names the step as it now reads.
-        last.name = std::move(step.name);
-        Merge(last.fields, std::move(step.fields));
-        if (last.fields.empty()) {
-            pending_ = std::move(last.prelude);
-            steps_.pop_back();
-            --point_;
-            mergeOpen_ = false;
-        }
-        return true;
-    }
-    // The steps after the point are dropped; where the first of them began, the new one begins.
-    if (preludeShown_) {
-        std::vector<FieldChange> noted = std::move(pending_);
-        pending_ = std::move(steps_[point_].prelude);
-        Merge(pending_, std::move(noted));
-        preludeShown_ = false;
-    }
+void History::DropAfterPoint() {
+    if (point_ == steps_.size()) return;
+    const std::size_t count = steps_.size() - point_;
+    for (std::size_t i = point_; i < steps_.size(); ++i) bytes_ -= Cost(steps_[i]);
     steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(point_), steps_.end());
-    step.prelude = std::move(pending_);
-    pending_.clear();
+    Tell(HistoryChange::Kind::Dropped, point_, count);
+}
+
+void History::Push(StepBytes step) {
+    bytes_ += Cost(step);
     steps_.push_back(std::move(step));
     ++point_;
-    mergeOpen_ = !mergeKey.empty();
-    if (steps_.size() > capacity_) {
-        steps_.pop_front();
-        --point_;
+    Tell(HistoryChange::Kind::Recorded, steps_.size() - 1);
+    Trim();
+}
+
+void History::Trim() {
+    // Beyond either bound the oldest steps go, the new one too when it alone is too big to keep.
+    std::size_t drop = 0;
+    while (drop < steps_.size() && (steps_.size() - drop > stepBound_ || bytes_ > byteBound_))
+        bytes_ -= Cost(steps_[drop++]);
+    if (drop == 0) return;
+    steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(drop));
+    point_ -= drop;
+    if (steps_.empty()) open_.reset();
+    Tell(HistoryChange::Kind::Dropped, 0, drop);
+}
+
+bool History::JoinLast(StepContent& step, Join join) {
+    if (!open_ || step.mergeKey.empty() || open_->mergeKey != step.mergeKey || point_ != steps_.size() ||
+        steps_.empty())
+        return false;
+    StepContent& last = *open_;
+    if (join == Join::SameBox) {
+        if (!pending_.empty() || step.log || step.freshBonuses) return false;
+        // The latest name: an edited name names the step as it now reads.
+        last.what = std::move(step.what);
+        last.about = std::move(step.about);
+    } else {
+        // Only appended log text joins: a log replaced is a step of its own.
+        if ((step.log && step.log->replaced) || (step.log && last.log && last.log->replaced)) return false;
+        // What was noted since the last step happened after it began: it joins it too.
+        MergeChanges(last.fields, std::move(pending_));
+        pending_.clear();
+        if (step.log && last.log)
+            last.log->appended += step.log->appended;
+        else if (step.log)
+            last.log = std::move(step.log);
+        if (step.freshBonuses && last.freshBonuses)
+            last.freshBonuses->second = std::move(step.freshBonuses->second);
+        else if (step.freshBonuses)
+            last.freshBonuses = std::move(step.freshBonuses);
+        if (last.freshBonuses && last.freshBonuses->first == last.freshBonuses->second)
+            last.freshBonuses.reset();
     }
+    MergeChanges(last.fields, std::move(step.fields));
+    bytes_ -= Cost(steps_.back());
+    steps_.pop_back();
+    --point_;
+    if (last.empty()) {
+        pending_ = std::move(last.prelude);
+        open_.reset();
+        Tell(HistoryChange::Kind::Dropped, steps_.size());
+        return true;
+    }
+    bytes_ += Cost(steps_.emplace_back(EncodeStep(last)));
+    ++point_;
+    Tell(HistoryChange::Kind::Joined, steps_.size() - 1);
+    Trim();
     return true;
 }
 
-std::string History::UndoName() const {
-    return CanUndo() ? steps_[point_ - 1].name : std::string();
-}
-
-std::string History::RedoName() const {
-    return CanRedo() ? steps_[point_].name : std::string();
-}
-
-void History::Set(Battle& battle, const std::vector<FieldChange>& changes, bool forward) {
-    auto set = [&](const FieldChange& change) {
-        const FieldValue& value = forward ? change.after : change.before;
-        SetField(battle, change, value);
-        SetField(base_, change, value);
-    };
-    if (forward)
-        for (const FieldChange& change : changes) set(change);
-    else
-        for (auto change = changes.rbegin(); change != changes.rend(); ++change) set(*change);
-}
-
-void History::Apply(Battle& battle, const HistoryStep& step, bool forward) {
-    Set(battle, step.fields, forward);
-    if (step.freshBonuses) {
-        battle.State.FreshBonuses = forward ? step.freshBonuses->second : step.freshBonuses->first;
-        base_.State.FreshBonuses = battle.State.FreshBonuses;
+bool History::Record(const Battle& battle, std::string what, std::string about, int phase,
+                     std::string_view mergeKey, Join join) {
+    StepContent step;
+    Compare(battle, step);
+    if (step.empty()) return false;
+    step.what = std::move(what);
+    step.about = std::move(about);
+    step.phase = phase;
+    step.mergeKey = mergeKey;
+    if (JoinLast(step, join)) return true;
+    // The steps after the point are dropped; where the first of them began, the new one begins.
+    if (preludeShown_) {
+        std::vector<FieldChange> noted = std::move(pending_);
+        pending_ = ReadPrelude(steps_[point_]);
+        MergeChanges(pending_, std::move(noted));
+        preludeShown_ = false;
     }
-    if (step.log) {
-        CombatLog& log = battle.State.LogText;
-        CombatLog& baseLog = base_.State.LogText;
-        if (step.log->replaced) {
-            log.Replace(forward ? step.log->after : step.log->before);
-            baseLog.Replace(log.Text());
-        } else if (forward) {
-            log.Append(step.log->appended);
-            baseLog.Append(step.log->appended);
-        } else {
-            log.Truncate(step.log->lengthBefore);
-            baseLog.Truncate(step.log->lengthBefore);
-        }
-        baseReplacements_ = log.Replacements();
-    }
+    DropAfterPoint();
+    step.prelude = std::move(pending_);
+    pending_.clear();
+    open_.reset();
+    StepBytes bytes = EncodeStep(step);
+    if (!step.mergeKey.empty()) open_ = std::move(step);
+    Push(std::move(bytes));
+    return true;
 }
 
 // From where step point_ ended (or where the next one began) to where it began.
 void History::StepBack(Battle& battle) {
-    if (preludeShown_) Set(battle, steps_[point_].prelude, false);
+    if (preludeShown_) PlayPrelude(steps_[point_], false, battle, base_);
     --point_;
-    Apply(battle, steps_[point_], false);
+    PlayChanges(steps_[point_], false, battle, base_);
+    baseReplacements_ = battle.State.LogText.Replacements();
     preludeShown_ = true;
+    Tell(HistoryChange::Kind::Undone, point_);
 }
 
 // From where step point_ + 1 began (or where the one before ended) to where it ended.
 void History::StepForward(Battle& battle) {
-    if (!preludeShown_) Set(battle, steps_[point_].prelude, true);
-    Apply(battle, steps_[point_], true);
-    ++point_;
+    if (!preludeShown_) PlayPrelude(steps_[point_], true, battle, base_);
+    PlayChanges(steps_[point_], true, battle, base_);
+    baseReplacements_ = battle.State.LogText.Replacements();
     preludeShown_ = false;
+    Tell(HistoryChange::Kind::Redone, point_);
+    ++point_;
 }
 
 void History::Undo(Battle& battle) {
@@ -267,9 +194,10 @@ void History::GoTo(Battle& battle, std::size_t point) {
     if (point == point_) return;
     // What changed since the point is no step: it goes, so that the base and the battle agree on
     // every field a step restores.
-    Set(battle, pending_, false);
+    SetFields(battle, pending_, false);
+    SetFields(base_, pending_, false);
     pending_.clear();
-    mergeOpen_ = false;
+    open_.reset();
     while (point_ > point) StepBack(battle);
     while (point_ < point) StepForward(battle);
 }

@@ -1,78 +1,64 @@
 #pragma once
 
 #include "engine/Battle.h"
+#include "engine/HistoryStep.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace vesk {
 
-// One field of a record or of the battle state, before and after a step. Every number and flag
-// of the battle fits a long long.
-using FieldValue = std::variant<long long, std::string>;
-enum class FieldTable : std::uint8_t { Combatant, Event, Battle };
-struct FieldChange {
-    FieldTable table = FieldTable::Battle;
-    std::uint8_t field = 0;
-    std::int16_t row = 0;
-    FieldValue before;
-    FieldValue after;
-};
-
-// What a step did to the log: the text it appended after `lengthBefore`, or, when it replaced
-// the log (a new battle, Clear Log, a file opened), the whole text before and after.
-struct LogChange {
-    bool replaced = false;
-    std::size_t lengthBefore = 0;
-    std::string appended;
-    std::string before;
-    std::string after;
-};
-
-// One command's change to the battle, as the differences it left: never a copy of the battle.
-struct HistoryStep {
-    std::string name;  // "Take (Grûk)"
-    int phase = -1;    // the phase the step began in
-    // What changed outside any step since the step before (a selection, the WS box): undoing
-    // this step comes back to it, undoing the one before takes it back too.
-    std::vector<FieldChange> prelude;
-    std::vector<FieldChange> fields;
-    std::optional<LogChange> log;
-    std::optional<std::pair<std::vector<FreshBonus>, std::vector<FreshBonus>>> freshBonuses;
-    // Consecutive steps with the same key (an editor box of one row) make one step.
-    std::string mergeKey;
-
-    bool empty() const { return fields.empty() && !log && !freshBonuses; }
+// A change of the history, for whoever follows it step by step (a journal on the disk) without
+// living in it. Indexes count from the oldest step kept when the change happened.
+struct HistoryChange {
+    enum class Kind {
+        Recorded,  // step `first` was recorded at the end
+        Joined,    // step `first`, the last, took in a change of the same box
+        Undone,    // step `first` was taken back
+        Redone,    // step `first` was done again
+        Dropped,   // steps `first` to `first + count - 1` are gone; the later ones move down
+    };
+    Kind kind = Kind::Recorded;
+    std::size_t first = 0;
+    std::size_t count = 1;
 };
 
 // The undo history of a battle: the steps in order and the point between them that the battle
 // stands at. It keeps one copy of the battle as it stood at the point (the base) and finds what a
-// step changed by comparing with it. The preferences, LoadingFields and what is on the disk
-// (Battle::Files) are not part of it: undoing never asks for a file again nor writes one, and it
-// brings back which battle is in the window, never what its file holds.
+// step changed by comparing with it; each step is kept as bytes (StepBytes). It is bounded in
+// steps and in bytes: beyond either bound the oldest steps go. The preferences, LoadingFields and
+// what is on the disk (Battle::Files) are not part of it: undoing never asks for a file again nor
+// writes one, and it brings back which battle is in the window, never what its file holds.
 class History {
 public:
-    explicit History(const Battle& battle, std::size_t capacity = 20000);
+    static constexpr std::size_t kStepBound = 20000;
+    static constexpr std::size_t kByteBound = std::size_t{32} << 20;
+
+    explicit History(const Battle& battle, std::size_t stepBound = kStepBound,
+                     std::size_t byteBound = kByteBound);
 
     // Notes what changed since the base outside any step (a selection, the WS box): the next step
     // begins from it.
     void Note(const Battle& battle);
-    // Makes what changed since the base the step `name`, dropping the steps after the point. A
-    // step that changed nothing is not kept. With a mergeKey equal to the last step's, and no other
-    // step or undo in between, the change joins that step. Returns whether a step was kept.
-    bool Record(const Battle& battle, std::string name, int phase, std::string_view mergeKey = {});
+    // How a change joins the last step. SameBox: a keystroke of the box the last step was typed in
+    // (the same mergeKey), with nothing else in between, joins it under the latest name.
+    // IntoLast: whatever the change, it joins the step recorded last with that mergeKey, under that
+    // step's name (what a dialog's end changes joins the dialog's last change).
+    enum class Join { SameBox, IntoLast };
+    // Makes what changed since the base the step `what` about `about`, dropping the steps after the
+    // point, or joins it to the last step. A step that changed nothing is not kept. Returns whether
+    // the change was kept.
+    bool Record(const Battle& battle, std::string what, std::string about, int phase,
+                std::string_view mergeKey = {}, Join join = Join::SameBox);
 
     bool CanUndo() const { return point_ > 0; }
     bool CanRedo() const { return point_ < steps_.size(); }
-    // The names of the step an undo or redo would take back or do again; empty when none.
-    std::string UndoName() const;
-    std::string RedoName() const;
     void Undo(Battle& battle);
     void Redo(Battle& battle);
     // Brings the battle to just after step `point` - 1, as that step left it; 0 is the start,
@@ -82,28 +68,49 @@ public:
 
     std::size_t size() const { return steps_.size(); }
     std::size_t Point() const { return point_; }
-    const HistoryStep& Step(std::size_t index) const { return steps_.at(index); }
+    // What step `index` did and about whom, its phase; the one an undo or a redo would take.
+    StepHeader Describe(std::size_t index) const { return ReadStepHeader(steps_.at(index)); }
+    // The step as it is kept, for whoever writes it elsewhere.
+    const StepBytes& Bytes(std::size_t index) const { return steps_.at(index); }
+    // What the steps take, counted as the bound counts them: their bytes and what holds them.
+    std::size_t ByteSize() const { return bytes_; }
+    static std::size_t Cost(const StepBytes& step);
+
+    // Tells observer of every change from now on.
+    void Observe(std::function<void(const HistoryChange&)> observer) { observer_ = std::move(observer); }
 
 private:
-    // Records the differences between the base and the battle into step (when given) and brings
-    // the base up to date.
-    void Compare(const Battle& battle, HistoryStep* step);
-    void Set(Battle& battle, const std::vector<FieldChange>& changes, bool forward);
-    void Apply(Battle& battle, const HistoryStep& step, bool forward);
+    void Tell(HistoryChange::Kind kind, std::size_t first, std::size_t count = 1) const;
+    void Push(StepBytes step);
+    // Lets the oldest steps go while the history is beyond a bound.
+    void Trim();
+    void DropAfterPoint();
+    // Joins step into the last one, as Record found it may; false when the two cannot be one.
+    bool JoinLast(StepContent& step, Join join);
     void StepBack(Battle& battle);
     void StepForward(Battle& battle);
+    // Takes what changed since the base into step's fields, log and bonuses, bringing the base up to
+    // date.
+    void Compare(const Battle& battle, StepContent& step);
 
-    std::deque<HistoryStep> steps_;
+    std::deque<StepBytes> steps_;
     std::size_t point_ = 0;
-    std::size_t capacity_;
+    std::size_t stepBound_;
+    std::size_t byteBound_;
+    std::size_t bytes_ = 0;
     Battle base_;
     std::uint64_t baseReplacements_ = 0;
-    bool mergeOpen_ = false;
+    // While keystrokes of one box may still join the last step: that step as it was made.
+    std::optional<StepContent> open_;
     // Noted since the last step, for the next one.
     std::vector<FieldChange> pending_;
     // Whether the battle stands where the step after the point began, and not where the step
     // before it ended: after an undo.
     bool preludeShown_ = false;
+    std::function<void(const HistoryChange&)> observer_;
 };
+
+// "Take (Grûk)": what a step did, and about whom.
+std::string StepName(const StepHeader& step);
 
 }  // namespace vesk

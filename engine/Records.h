@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/Fields.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 namespace vesk {
 
@@ -42,12 +45,28 @@ struct Combatant {
     bool operator==(const Combatant&) const = default;
 };
 
+// Every field of a combatant, in the order above; the undo history holds them all. Whatever walks
+// a combatant field by field takes them from here, and the build fails when a field is missing.
+inline constexpr auto kCombatantFields = std::make_tuple(
+    &Combatant::Name, &Combatant::NextAction, &Combatant::Saves, &Combatant::Parry, &Combatant::ParryAt,
+    &Combatant::WS, &Combatant::LastDefender, &Combatant::LastOB, &Combatant::Delay, &Combatant::MV,
+    &Combatant::MN, &Combatant::AT, &Combatant::DB, &Combatant::Attacks, &Combatant::CurHp, &Combatant::OptHp,
+    &Combatant::Bleed, &Combatant::Heal, &Combatant::Clot, &Combatant::CapLoss, &Combatant::Stuns,
+    &Combatant::StunNoParries, &Combatant::LostInits, &Combatant::Penalty, &Combatant::MustParry,
+    &Combatant::BonusPenalty, &Combatant::Notes, &Combatant::HiddenFromPlayers);
+static_assert(ListsAllFields<Combatant>(kCombatantFields),
+              "list every field of Combatant in kCombatantFields");
+
 struct BattleEvent {
     std::int16_t Phase = 0;
     std::string Description;
 
     bool operator==(const BattleEvent&) const = default;
 };
+
+// Every field of an event; the undo history holds them all.
+inline constexpr auto kEventFields = std::make_tuple(&BattleEvent::Phase, &BattleEvent::Description);
+static_assert(ListsAllFields<BattleEvent>(kEventFields), "list every field of BattleEvent in kEventFields");
 
 inline constexpr int kMaxRows = 100;
 

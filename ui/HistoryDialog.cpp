@@ -19,13 +19,14 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent) {
 
     lisSteps_ = new QTreeWidget(this);
     lisSteps_->setObjectName("lisSteps");
-    lisSteps_->setColumnCount(2);
-    lisSteps_->setHeaderLabels({"Phase", "Step"});
+    lisSteps_->setColumnCount(3);
+    lisSteps_->setHeaderLabels({"Phase", "Step", "About"});
     lisSteps_->setRootIsDecorated(false);
     lisSteps_->setUniformRowHeights(true);
     lisSteps_->setAllColumnsShowFocus(true);
     lisSteps_->header()->setStretchLastSection(true);
     lisSteps_->setColumnWidth(0, Twips(*lisSteps_, 700));
+    lisSteps_->setColumnWidth(1, Twips(*lisSteps_, 2600));
     lisSteps_->setMinimumSize(Twips(*lisSteps_, 7000), Twips(*lisSteps_, 5000));
 
     auto* cmdGoTo = new QPushButton("&Go To", this);
@@ -61,13 +62,12 @@ bool HistoryDialog::Run(HistoryForm& form) {
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(form.Lines().size()));
     for (const HistoryLine& line : form.Lines())
-        items.push_back(new QTreeWidgetItem(QStringList{Q(line.phase), Q(line.description)}));
+        items.push_back(new QTreeWidgetItem(QStringList{Q(line.phase), Q(line.what), Q(line.about)}));
     lisSteps_->addTopLevelItems(items);
     if (QTreeWidgetItem* current = lisSteps_->topLevelItem(form.Current())) {
         QFont bold = current->font(1);
         bold.setBold(true);
-        current->setFont(0, bold);
-        current->setFont(1, bold);
+        for (int column = 0; column < 3; ++column) current->setFont(column, bold);
         lisSteps_->setCurrentItem(current);
         lisSteps_->scrollToItem(current, QAbstractItemView::PositionAtCenter);
     }

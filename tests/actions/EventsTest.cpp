@@ -1,4 +1,6 @@
 #include "actions/Events.h"
+#include "actions/Undo.h"
+#include "engine/History.h"
 #include "support/Fixture.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +186,81 @@ TEST(EditEvents, AnEventAddedAtTheCurrentPhaseComesUpAtOnce) {
     EXPECT_EQ(f.battle.State.ActionText, "Trap springs");
     // The window shows the edited events and the new action once, after the dialog.
     EXPECT_EQ(f.screen.calls, (std::vector<std::string>{"EventsDialog", "Refresh"}));
+}
+
+// Every change in the events dialog is a step of its own, as the card's boxes are: a new event, one
+// box typed (its keystrokes join, though the event moves while its phase is typed), a deletion.
+TEST(EditEvents, EveryChangeIsAStepOfItsOwn) {
+    Fixture f;
+    f.battle.Prefs.AutoSave = false;
+    f.AddEvent(10, "Horn");
+    f.AddEvent(40, "Rain");
+    f.screen.eventsDialog = [&f](EventsForm& form) {
+        form.New();
+        for (const char* text : {"B", "Be", "Bel", "Bell"}) form.SetDescription(text);
+        for (const char* text : {"4", "45"}) form.SetPhase(text);
+        form.Select(1);
+        f.screen.askAnswers = {true};
+        form.Delete();
+    };
+    EditEvents(f.context);
+    ASSERT_EQ(f.history.size(), 4u);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < f.history.size(); ++i) names.push_back(StepName(f.history.Describe(i)));
+    EXPECT_EQ(names, (std::vector<std::string>{"New Event", "Edit Event Description (Bell)",
+                                               "Edit Event Phase (Bell)", "Delete Event (Rain)"}));
+    const std::vector<std::vector<std::string>> undone = {
+        {"10: Horn", "40: Rain", "45: Bell"},
+        {"0: Bell", "10: Horn", "40: Rain"},
+        {"0: ", "10: Horn", "40: Rain"},
+        {"10: Horn", "40: Rain"},
+    };
+    for (const std::vector<std::string>& table : undone) {
+        Undo(f.context);
+        EXPECT_EQ(Table(f.battle), table);
+    }
+    for (auto table = undone.rbegin() + 1; table != undone.rend(); ++table) {
+        Redo(f.context);
+        EXPECT_EQ(Table(f.battle), *table);
+    }
+    Redo(f.context);
+    EXPECT_EQ(Table(f.battle), (std::vector<std::string>{"10: Horn", "45: Bell"}));
+}
+
+// What the clock does once the dialog closes joins the dialog's last change: undone, the event
+// that came due goes with the change that brought it.
+TEST(EditEvents, TheClockAfterTheDialogJoinsItsLastChange) {
+    Fixture f;
+    f.battle.Prefs.AutoSave = false;
+    f.battle.Prefs.AutoFetch = false;
+    f.AddCombatant("Orc");
+    f.battle.combatant(1).NextAction = 37;
+    f.battle.State.Phase = 37;
+    f.battle.State.Acting_Combatant = 1;
+    f.battle.State.ActionText = "Orc";
+    f.screen.eventsDialog = [](EventsForm& form) {
+        form.New();
+        form.SetDescription("Trap springs");
+    };
+    EditEvents(f.context);
+    ASSERT_EQ(f.battle.State.ActionText, "Trap springs");
+    EXPECT_EQ(f.history.size(), 2u);
+    Undo(f.context);
+    EXPECT_EQ(f.battle.event(1).Description, "");
+    EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
+    EXPECT_EQ(f.battle.State.ActionText, "Orc");
+
+    // A dialog closed without a change: what the clock does is a step of its own.
+    Fixture g;
+    g.battle.Prefs.AutoSave = false;
+    g.AddCombatant("Orc");
+    g.battle.combatant(1).NextAction = 5;
+    g.battle.State.Phase = 0;
+    g.battle.State.ActionText = "Combat Initiation Action";
+    g.screen.eventsDialog = [](EventsForm&) {};
+    EditEvents(g.context);
+    ASSERT_EQ(g.history.size(), 1u);
+    EXPECT_EQ(StepName(g.history.Describe(0)), "Edit Events");
 }
 
 }  // namespace

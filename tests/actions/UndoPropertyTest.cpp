@@ -14,6 +14,7 @@
 #include "actions/TakeSaveNothing.h"
 #include "actions/Undo.h"
 #include "actions/Viewer.h"
+#include "engine/Fields.h"
 #include "engine/History.h"
 #include "storage/BattleFile.h"
 #include "support/Fixture.h"
@@ -22,66 +23,65 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
 namespace vesk {
 namespace {
 
-// Everything a step may change, the preferences, LoadingFields and the autosave file left out.
-struct Snapshot {
-    CombatantTable combatants;
-    EventTable events;
-    std::int16_t combatantCount = 0;
-    std::int16_t eventCount = 0;
-    BattleState state;
-    std::string log;
+// Everything a step may change, as the records list it: the fields the history keeps field by field,
+// those it keeps apart and those it keeps out of the history on purpose, but for the disk's facts.
+static_assert(ListedCount<decltype(kStateFieldsApart)> == 2 && ListedCount<decltype(kBattleFieldsApart)> == 3,
+              "a field kept apart from the history's field lists needs its own comparison here");
 
-    explicit Snapshot(const Battle& battle)
-        : combatants(battle.Combatants),
-          events(battle.Events),
-          combatantCount(battle.CombatantCount),
-          eventCount(battle.EventCount),
-          state(battle.State),
-          log(battle.State.LogText.Text()) {
-        state.LogText = CombatLog();
-        state.LoadingFields = false;
+// The places in two field lists of the same record that differ.
+template <typename Tied>
+std::vector<std::size_t> Differing(const Tied& a, const Tied& b) {
+    std::vector<std::size_t> places;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((std::get<I>(a) == std::get<I>(b) ? void() : places.push_back(I)), ...);
     }
-    bool operator==(const Snapshot& other) const {
-        const BattleState& a = state;
-        const BattleState& b = other.state;
-        return combatants == other.combatants && events == other.events &&
-               combatantCount == other.combatantCount && eventCount == other.eventCount && log == other.log &&
-               a.Phase == b.Phase && a.Next_AutoSave == b.Next_AutoSave &&
-               a.Last_Bleeding_Phase == b.Last_Bleeding_Phase && a.Acting_Combatant == b.Acting_Combatant &&
-               a.Interrupter == b.Interrupter && a.SelectedIndex == b.SelectedIndex &&
-               a.BattleNumber == b.BattleNumber && a.RunNumber == b.RunNumber &&
-               a.FreshBonuses == b.FreshBonuses && a.ActionText == b.ActionText && a.WsText == b.WsText;
+    (std::make_index_sequence<std::tuple_size_v<Tied>>{});
+    return places;
+}
+
+struct Snapshot {
+    Battle battle;
+
+    explicit Snapshot(const Battle& from) : battle(from) {}
+    bool operator==(const Snapshot& other) const { return Difference(other).empty(); }
+
+    // What differs, for the failure message; empty when nothing does.
+    std::string Difference(const Snapshot& other) const {
+        const Battle& a = battle;
+        const Battle& b = other.battle;
+        std::ostringstream out;
+        for (int row = 0; row <= kMaxRows; ++row) {
+            for (const std::size_t field : Differing(TieFields(a.combatant(row), kCombatantFields),
+                                                     TieFields(b.combatant(row), kCombatantFields)))
+                out << "combatant row " << row << " field " << field << " ('" << a.combatant(row).Name
+                    << "'); ";
+            for (const std::size_t field :
+                 Differing(TieFields(a.event(row), kEventFields), TieFields(b.event(row), kEventFields)))
+                out << "event row " << row << " field " << field << "; ";
+        }
+        for (const std::size_t field :
+             Differing(TieFields(a, kBattleFieldsStepped), TieFields(b, kBattleFieldsStepped)))
+            out << "battle field " << field << "; ";
+        for (const std::size_t field :
+             Differing(TieFields(a.State, kStateFieldsStepped), TieFields(b.State, kStateFieldsStepped)))
+            out << "state field " << field << "; ";
+        // No file command and no preference is played here, so what the lists keep out of the
+        // history stays as it was too: a field put there by mistake shows here.
+        for (const std::size_t field :
+             Differing(TieFields(a.State, kStateFieldsKeptOut), TieFields(b.State, kStateFieldsKeptOut)))
+            out << "state field kept out " << field << "; ";
+        if (a.State.LogText.Text() != b.State.LogText.Text()) out << "log; ";
+        if (!(a.State.FreshBonuses == b.State.FreshBonuses)) out << "fresh bonuses; ";
+        return out.str();
     }
 };
-
-// What differs, for the failure message.
-std::string Difference(const Snapshot& want, const Snapshot& got) {
-    std::ostringstream out;
-    for (int row = 0; row <= kMaxRows; ++row)
-        if (!(want.combatants[static_cast<std::size_t>(row)] ==
-              got.combatants[static_cast<std::size_t>(row)]))
-            out << "combatant row " << row << " ('" << want.combatants[static_cast<std::size_t>(row)].Name
-                << "' / '" << got.combatants[static_cast<std::size_t>(row)].Name << "'); ";
-    for (int row = 0; row <= kMaxRows; ++row)
-        if (!(want.events[static_cast<std::size_t>(row)] == got.events[static_cast<std::size_t>(row)]))
-            out << "event row " << row << "; ";
-    if (want.log != got.log) out << "log; ";
-    if (want.state.Phase != got.state.Phase)
-        out << "phase " << want.state.Phase << "/" << got.state.Phase << "; ";
-    if (want.state.SelectedIndex != got.state.SelectedIndex) out << "selection; ";
-    if (want.state.WsText != got.state.WsText)
-        out << "WS '" << want.state.WsText << "'/'" << got.state.WsText << "'; ";
-    if (want.state.ActionText != got.state.ActionText) out << "action text; ";
-    if (want.state.Acting_Combatant != got.state.Acting_Combatant) out << "acting; ";
-    if (!(want.state.FreshBonuses == got.state.FreshBonuses)) out << "fresh bonuses; ";
-    return out.str();
-}
 
 constexpr EditorField kFields[] = {EditorField::Name,    EditorField::NextAction, EditorField::Bleed,
                                    EditorField::CurHp,   EditorField::Stuns,      EditorField::Notes,
@@ -106,10 +106,14 @@ public:
         WriteAppendFile();
         f_.screen.massHealDialog = [] { return std::optional<MassHealChoice>(MassHealChoice{}); };
         f_.screen.surpriseDialog = [](SurpriseForm&) { return true; };
+        // Every change in the events dialog is a step of its own: each is accounted for as it is made.
         f_.screen.eventsDialog = [this](EventsForm& form) {
             form.New();
+            afterChange();
             form.SetPhase(std::to_string(Pick(1, 60)));
+            afterChange();
             form.SetDescription("Reinforcements");
+            afterChange();
         };
         f_.screen.damageDialog = [this](DamageForm& form) {
             form.ChooseTarget(Pick(0, static_cast<int>(form.Names().size()) - 1));
@@ -120,9 +124,12 @@ public:
     }
 
     test::Fixture& fixture() { return f_; }
+    // Called within a command after each change that may be a step of its own.
+    std::function<void()> afterChange = [] {};
 
     // Plays one random command, or a selection, a WS text or editor keystrokes between them.
-    // Returns whether keystrokes changed a record (they may have joined the step before).
+    // Returns whether what it changed may have joined the step before: keystrokes, or the clock
+    // after the events dialog.
     bool PlayOne() {
         Battle& battle = f_.battle;
         auto& screen = f_.screen;
@@ -198,11 +205,12 @@ public:
                                Pick(0, 1) == 0 ? EffectListKind::MustParry : EffectListKind::BonusPenalty);
                 break;
             case 18:
-                if (Pick(0, 3) == 0)
-                    EditEvents(f_.context);
-                else
+                if (Pick(0, 3) != 0) {
                     MassHeal(f_.context);
-                break;
+                    break;
+                }
+                EditEvents(f_.context);
+                return true;
         }
         return false;
     }
@@ -262,19 +270,10 @@ TEST(UndoProperty, EveryPointComesBackOnUndoAndOnRedo) {
         // Where each step began and where it ended; begins[0] and ends[0] are unused.
         std::vector<Snapshot> begins{Snapshot(f.battle)};
         std::vector<Snapshot> ends{Snapshot(f.battle)};
-        for (int command = 0; command < 400; ++command) {
-            const std::size_t logReplacements = f.battle.State.LogText.Replacements();
-            const std::int16_t count = f.battle.CombatantCount;
-            const std::size_t logLength = f.battle.State.LogText.size();
-            const std::size_t point = history.Point();
-            const Snapshot before(f.battle);
-            const bool typed = game.PlayOne();
-            const std::string& log = f.battle.State.LogText.Text();
-            upkeeps +=
-                log.find("Upkeep phase.", std::min(logLength, log.size())) != std::string::npos ? 1 : 0;
-            clears += f.battle.State.LogText.Replacements() != logReplacements ? 1 : 0;
-            deletes += f.battle.CombatantCount < count ? 1 : 0;
-            appends += f.battle.CombatantCount > count + 1 ? 1 : 0;
+        // The battle and the point as last accounted for.
+        Snapshot before(f.battle);
+        std::size_t point = history.Point();
+        const auto account = [&](bool joinable) {
             if (history.Point() == point + 1) {
                 begins.push_back(before);
                 ends.push_back(Snapshot(f.battle));
@@ -282,27 +281,43 @@ TEST(UndoProperty, EveryPointComesBackOnUndoAndOnRedo) {
                 // Keystrokes that brought a box back to what it held: their step is gone.
                 begins.resize(history.Point() + 1, before);
                 ends.resize(history.Point() + 1, before);
-            } else if (typed && point > 0 && !(Snapshot(f.battle) == before)) {
+            } else if (joinable && point > 0 && !(Snapshot(f.battle) == before)) {
                 ends[point] = Snapshot(f.battle);  // joined the step before
             } else {
-                ASSERT_EQ(history.Point(), point);
+                EXPECT_EQ(history.Point(), point);
             }
+            before = Snapshot(f.battle);
+            point = history.Point();
+        };
+        game.afterChange = [&] { account(true); };
+        for (int command = 0; command < 400 && !::testing::Test::HasFailure(); ++command) {
+            const std::size_t logReplacements = f.battle.State.LogText.Replacements();
+            const std::int16_t count = f.battle.CombatantCount;
+            const std::size_t logLength = f.battle.State.LogText.size();
+            const bool joinable = game.PlayOne();
+            const std::string& log = f.battle.State.LogText.Text();
+            upkeeps +=
+                log.find("Upkeep phase.", std::min(logLength, log.size())) != std::string::npos ? 1 : 0;
+            clears += f.battle.State.LogText.Replacements() != logReplacements ? 1 : 0;
+            deletes += f.battle.CombatantCount < count ? 1 : 0;
+            appends += f.battle.CombatantCount > count + 1 ? 1 : 0;
+            account(joinable);
         }
         ASSERT_EQ(history.size() + 1, ends.size());
         ASSERT_GT(history.size(), 150u);
 
         const std::size_t rolled = f.dice.Used();
-        for (std::size_t point = history.size(); point-- > 0;) {
+        for (point = history.size(); point-- > 0;) {
             Undo(f.context);
             ASSERT_EQ(history.Point(), point);
             const Snapshot now(f.battle);
             ASSERT_TRUE(now == begins[point + 1])
-                << "undone to " << point << ": " << Difference(begins[point + 1], now);
+                << "undone to " << point << ": " << begins[point + 1].Difference(now);
         }
-        for (std::size_t point = 1; point < ends.size(); ++point) {
+        for (point = 1; point < ends.size(); ++point) {
             Redo(f.context);
             const Snapshot now(f.battle);
-            ASSERT_TRUE(now == ends[point]) << "redone to " << point << ": " << Difference(ends[point], now);
+            ASSERT_TRUE(now == ends[point]) << "redone to " << point << ": " << ends[point].Difference(now);
         }
         EXPECT_EQ(f.dice.Used(), rolled);
     }

@@ -73,6 +73,43 @@ TEST(Undo, NamesTheStepAndTakesItBackWithoutRollingOrAsking) {
     EXPECT_EQ(f.States().undoCaption, "Undo Take (Gr\u00fbk)");
 }
 
+// The battle bar's Save holds the action: its step must not read as a file saved.
+TEST(Undo, SavingTheActionIsNamedSaveAction) {
+    Battle2 f;
+    f.battle.combatant(f.gruk).Saves = 1;
+    SaveAction(f.context);
+    EXPECT_EQ(f.States().undoCaption, "Undo Save Action (Gr\u00fbk)");
+}
+
+// A long name is cut in the Edit menu, a character at a time: never inside one.
+TEST(Undo, TheMenuCutsALongName) {
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const std::string w31(31, 'W');
+    const std::string u31 = [] {
+        std::string u;
+        for (int i = 0; i < 31; ++i) u += "\u00fb";
+        return u;
+    }();
+    const Case cases[] = {
+        {w31 + "W", w31 + "W"},
+        {w31 + "WW", w31 + "\u2026"},
+        {std::string(300, 'W'), w31 + "\u2026"},
+        {u31 + "\u00fb", u31 + "\u00fb"},
+        {u31 + "\u00fb\u00fb", u31 + "\u2026"},
+    };
+    for (const Case& c : cases) {
+        Battle2 f;
+        f.battle.combatant(f.gruk).Name = c.name;
+        Take(f.context);
+        EXPECT_EQ(f.States().undoCaption, "Undo Take (" + c.shown + ")") << c.name;
+        Undo(f.context);
+        EXPECT_EQ(f.States().redoCaption, "Redo Take (" + c.shown + ")") << c.name;
+    }
+}
+
 TEST(Undo, DamageIsNamedAfterItsTarget) {
     Battle2 f;
     f.screen.damageDialog = [](DamageForm& form) {
@@ -149,7 +186,7 @@ TEST(Undo, ANewStepDropsWhatCouldBeRedone) {
     Take(f.context);
     EXPECT_FALSE(f.history.CanRedo());
     EXPECT_EQ(f.history.size(), 2u);
-    EXPECT_EQ(f.history.Step(1).name, "Take (Gr\u00fbk)");
+    EXPECT_EQ(StepName(f.history.Describe(1)), "Take (Gr\u00fbk)");
     Undo(f.context);
     Undo(f.context);
     EXPECT_EQ(f.battle.CombatantCount, 2);
@@ -236,10 +273,10 @@ TEST(Undo, TheOldestStepsGoBeyondTheCapacity) {
     History history(battle, 3);
     for (int i = 1; i <= 5; ++i) {
         battle.State.Phase = i;
-        history.Record(battle, "Step " + std::to_string(i), i);
+        history.Record(battle, "Step " + std::to_string(i), "", i);
     }
     EXPECT_EQ(history.size(), 3u);
-    EXPECT_EQ(history.Step(0).name, "Step 3");
+    EXPECT_EQ(history.Describe(0).what, "Step 3");
     history.GoTo(battle, 0);
     EXPECT_EQ(battle.State.Phase, 2);
     EXPECT_FALSE(history.CanUndo());
@@ -252,9 +289,21 @@ TEST(Undo, KeepsTenThousandStepsByDefault) {
     History history(battle);
     for (int i = 1; i <= 10001; ++i) {
         battle.State.Next_AutoSave = i;
-        history.Record(battle, "Step", 0);
+        history.Record(battle, "Step", "", 0);
     }
     EXPECT_EQ(history.size(), 10001u);
+}
+
+// A line is what the step holds, never the log's text: an action typed as "C:\par now" (the
+// log's own paragraph mark) shows nowhere in it.
+TEST(HistoryWindow, ALineIsTheStepAndNotTheLog) {
+    Battle2 f;
+    f.battle.Prefs.PromptForLogActions = true;
+    f.screen.inputAnswers = {std::string("C:\\par now")};
+    Take(f.context);
+    ASSERT_NE(f.battle.State.LogText.Text().find("C:"), std::string::npos);
+    const HistoryForm form(f.history);
+    EXPECT_EQ(form.Lines().back(), (HistoryLine{"3", "Take", "Gr\u00fbk"}));
 }
 
 TEST(HistoryWindow, ListsThePointsAndGoesToTheChosenOne) {
@@ -264,7 +313,7 @@ TEST(HistoryWindow, ListsThePointsAndGoesToTheChosenOne) {
     f.screen.historyDialog = [](HistoryForm& form) {
         EXPECT_EQ(form.Lines(),
                   (std::vector<HistoryLine>{
-                      {"", "Start"}, {"3", "Gr\u00fbk took an action."}, {"5", "Edit Bleed (Orc 2)"}}));
+                      {"", "Start", ""}, {"3", "Take", "Gr\u00fbk"}, {"5", "Edit Bleed", "Orc 2"}}));
         EXPECT_EQ(form.Current(), 2);
         form.Choose(7);  // no such line
         EXPECT_EQ(form.Chosen(), -1);

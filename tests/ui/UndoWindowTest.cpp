@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -96,6 +97,21 @@ private slots:
         QVERIFY(!M().mnuEditRedo->isEnabled());
     }
 
+    // A long name is cut in the Edit menu, which keeps to the width of a short one.
+    void aLongNameIsCutInTheEditMenu() {
+        TypeNewCombatant(QString(200, QChar(u'W')));
+        QCOMPARE(M().mnuEditUndo->text(),
+                 "&Undo Edit Name (" + QString(31, QChar(u'W')) + QString(QChar(0x2026)) + ")");
+        QVERIFY2(M().edit->sizeHint().width() < 640,
+                 qPrintable(QString::number(M().edit->sizeHint().width())));
+        if (const QByteArray dir = qgetenv("VESK_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            M().edit->popup(W().mapToGlobal(QPoint(0, 0)));
+            QTest::qWait(50);
+            M().edit->grab().save(QString::fromLocal8Bit(dir) + "/edit-menu.png");
+            M().edit->hide();
+        }
+    }
+
     // The battle's undo wins over the box's own, in every kind of box; the box shows the record.
     void shortcutsWorkWhileATextBoxHasTheFocus() {
         StartBattle();
@@ -143,8 +159,11 @@ private slots:
             [&](QDialog& dialog) {
                 auto* list = Find<QTreeWidget>(&dialog, "lisSteps");
                 for (int i = 0; i < list->topLevelItemCount(); ++i)
-                    lines << list->topLevelItem(i)->text(0) + "|" + list->topLevelItem(i)->text(1);
+                    lines << list->topLevelItem(i)->text(0) + "|" + list->topLevelItem(i)->text(1) + "|" +
+                                 list->topLevelItem(i)->text(2);
                 QVERIFY(list->currentItem()->font(1).bold());
+                if (const QByteArray dir = qgetenv("VESK_SCREENSHOT_DIR"); !dir.isEmpty())
+                    dialog.grab().save(QString::fromLocal8Bit(dir) + "/history.png");
                 QTreeWidgetItem* take = list->topLevelItem(static_cast<int>(steps) - 1);
                 const QPoint where = list->visualItemRect(take).center();
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where);
@@ -153,9 +172,9 @@ private slots:
             problems);
         PressIn(E().txtName, QKeySequence("Ctrl+H"));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
-        QCOMPARE(lines.first(), QString("|Start"));
-        QCOMPARE(lines.at(static_cast<int>(steps) - 1), QString::fromUtf8("2|Gr\u00fbk took an action."));
-        QCOMPARE(lines.last(), QString::fromUtf8("%1|Edit Stuns (%2)")
+        QCOMPARE(lines.first(), QString("|Start|"));
+        QCOMPARE(lines.at(static_cast<int>(steps) - 1), QString::fromUtf8("2|Take|Gr\u00fbk"));
+        QCOMPARE(lines.last(), QString::fromUtf8("%1|Edit Stuns|%2")
                                    .arg(B().State.Phase)
                                    .arg(QString::fromStdString(B().combatant(SelectedRow(B())).Name)));
         QCOMPARE(W().history().Point(), steps - 1);
