@@ -8,7 +8,7 @@
 namespace vesk {
 
 bool NoBattle(const Battle& battle) {
-    return battle.State.Phase == -1 || (battle.CombatantCount == 0 && battle.EventCount == 0);
+    return !InBattle(battle);
 }
 
 BattleCommandStates ComputeBattleCommandStates(const Battle& battle) {

@@ -21,6 +21,9 @@ void SetPreference(Context& context, Preference preference, bool on) {
         case Preference::ShowEventsToPlayers:
             prefs.ShowEventsToPlayers = on;
             break;
+        case Preference::ShowPhasesToPlayers:
+            prefs.ShowPhasesToPlayers = on;
+            break;
     }
 }
 

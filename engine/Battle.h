@@ -78,6 +78,7 @@ struct Preferences {
     bool AutoSave = true;
     bool AutoFetch = true;
     bool ShowEventsToPlayers = false;
+    bool ShowPhasesToPlayers = true;
 };
 
 // Everything a battle consists of; one instance lives for the whole run of the program.
@@ -106,6 +107,12 @@ inline constexpr auto kBattleFieldsApart =
 inline constexpr auto kBattleFieldsKeptOut = std::make_tuple(&Battle::Prefs, &Battle::Files);
 static_assert(ListsAllFields<Battle>(kBattleFieldsStepped, kBattleFieldsApart, kBattleFieldsKeptOut),
               "list every field of Battle in one of its lists");
+
+// Whether a battle is under way: begun, and with someone or something left in it. A battle whose
+// last combatant and event are gone shows as no battle until the table fills again.
+inline bool InBattle(const Battle& battle) {
+    return battle.running() && (battle.CombatantCount > 0 || battle.EventCount > 0);
+}
 
 // Whether row is a combatant of the table (rows 1 to CombatantCount).
 inline bool IsCombatantRow(const Battle& battle, int row) {

@@ -1,6 +1,7 @@
 #include "engine/Numbers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -83,6 +84,11 @@ bool AllDigits(std::string_view text) {
 
 std::string Decimal(long long value) {
     return std::to_string(value);
+}
+
+void AppendDecimal(std::string& out, long long value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 std::string SignedDecimal(long long value) {

@@ -35,6 +35,8 @@ bool AllDigits(std::string_view text);
 // Plain decimal, "-" when negative.
 std::string Decimal(long long value);
 
+// Decimal, appended to out: for texts made after every command, without a string of their own.
+void AppendDecimal(std::string& out, long long value);
 // Plain decimal with a "+" before a positive value, as bonuses are shown for editing.
 std::string SignedDecimal(long long value);
 

@@ -1,15 +1,19 @@
 #include "engine/PlayerView.h"
 
 #include "engine/Battle.h"
+#include "engine/Numbers.h"
+
+#include <utility>
 
 namespace vesk {
 
 namespace {
 
-PlayerLine CombatantLine(const Combatant& c, int phase) {
+constexpr int kRound = 50;
+
+PlayerLine CombatantLine(const Combatant& c) {
     PlayerLine line;
     line.text = c.Name;
-    line.phase = phase;
     line.combatant = true;
     line.condition = ConditionOf(c);
     line.stunned = c.Stuns > 0 || c.StunNoParries > 0;
@@ -17,8 +21,38 @@ PlayerLine CombatantLine(const Combatant& c, int phase) {
     return line;
 }
 
-int RoundOf(int phase) {
-    return phase / 50 + 1;
+// The upkeep at the end of a round belongs to the round it ends.
+int RoundOf(int phase, TimelineNow now) {
+    return (now == TimelineNow::Upkeep ? phase - 1 : phase) / kRound + 1;
+}
+
+std::string Heading(int round, int phase, bool phases) {
+    std::string heading = "Round ";
+    AppendDecimal(heading, round);
+    if (!phases) return heading;
+    heading += " \u00B7 Phase ";
+    AppendDecimal(heading, phase);
+    return heading;
+}
+
+std::string Now(const Battle& battle, TimelineNow now) {
+    switch (now) {
+        case TimelineNow::Combatant: {
+            const Combatant& c = battle.combatant(ActingCombatantRow(battle));
+            return c.HiddenFromPlayers ? kSomeoneActs : c.Name;
+        }
+        case TimelineNow::Event:
+            return battle.Prefs.ShowEventsToPlayers ? battle.event(ActingEventRow(battle)).Description
+                                                    : kSomethingHappens;
+        case TimelineNow::Upkeep:
+            return "Upkeep";
+        case TimelineNow::Initiation:
+            return "The battle begins";
+        case TimelineNow::NoBattle:
+        case TimelineNow::Nobody:
+            break;
+    }
+    return {};
 }
 
 }  // namespace
@@ -50,59 +84,43 @@ const char* ConditionWord(Condition condition) {
     return "Out";
 }
 
-PlayerView ComputePlayerView(const Battle& battle, const Timeline& timeline, bool showEvents,
-                             std::size_t maxNext) {
+PlayerView ComputePlayerView(const Battle& battle, const Timeline& timeline, std::size_t maxNext) {
     PlayerView view;
     for (int row = 1; row <= battle.CombatantCount; ++row) {
         const Combatant& c = battle.combatant(row);
-        if (!c.HiddenFromPlayers) view.combatants.push_back(CombatantLine(c, 0));
+        if (!c.HiddenFromPlayers) view.combatants.push_back(CombatantLine(c));
     }
-    view.running = battle.running();
-    if (!view.running) return view;
-    view.phase = battle.State.Phase;
-    view.round = RoundOf(view.phase);
-
-    const int acting = ActingCombatantRow(battle);
-    const int event = ActingEventRow(battle);
-    switch (timeline.now) {
-        case TimelineNow::Combatant:
-            if (acting != 0 && !battle.combatant(acting).HiddenFromPlayers) {
-                view.now = battle.combatant(acting).Name;
-                view.nowIsCombatant = true;
-            } else {
-                view.now = kHiddenFromPlayers;
-            }
-            break;
-        case TimelineNow::Event:
-            view.now = showEvents && event != 0 ? battle.event(event).Description : kHiddenFromPlayers;
-            break;
-        case TimelineNow::Upkeep:
-            view.now = "Upkeep";
-            break;
-        case TimelineNow::Initiation:
-            view.now = "The battle begins";
-            break;
-        case TimelineNow::NoBattle:
-            break;
+    view.running = timeline.now != TimelineNow::NoBattle;
+    if (!view.running) {
+        view.heading = "No battle";
+        return view;
     }
+    const Preferences& prefs = battle.Prefs;
+    view.round = RoundOf(battle.State.Phase, timeline.now);
+    view.heading = Heading(view.round, battle.State.Phase, prefs.ShowPhasesToPlayers);
+    view.now = Now(battle, timeline.now);
+    view.nowIsCombatant = timeline.now == TimelineNow::Combatant &&
+                          !battle.combatant(ActingCombatantRow(battle)).HiddenFromPlayers;
 
     for (std::size_t i = 0; i < timeline.coming.size() && view.next.size() < maxNext; ++i) {
         if (static_cast<int>(i) == timeline.nowIndex) continue;
         const TimelineEntry& entry = timeline.coming[i];
+        PlayerLine line;
         switch (entry.kind) {
-            case TimelineKind::Combatant: {
-                const Combatant& c = battle.combatant(entry.row);
-                if (!c.HiddenFromPlayers) view.next.push_back(CombatantLine(c, entry.phase));
+            case TimelineKind::Combatant:
+                if (battle.combatant(entry.row).HiddenFromPlayers) continue;
+                line = CombatantLine(battle.combatant(entry.row));
                 break;
-            }
             case TimelineKind::Event:
-                if (showEvents)
-                    view.next.push_back(PlayerLine{battle.event(entry.row).Description, entry.phase});
+                if (!prefs.ShowEventsToPlayers) continue;
+                line.text = battle.event(entry.row).Description;
                 break;
             case TimelineKind::Upkeep:
-                view.next.push_back(PlayerLine{"Upkeep", entry.phase});
+                line.text = UpkeepName(entry);
                 break;
         }
+        if (prefs.ShowPhasesToPlayers) AppendPhaseSpan(line.phase, entry);
+        view.next.push_back(std::move(line));
     }
     return view;
 }

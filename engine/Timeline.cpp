@@ -22,13 +22,12 @@ int Key(const Combatant& c) {
     return c.NextAction + (c.LostInits > 0 ? kLostInitiativeDelay : 0);
 }
 
-TimelineEntry CombatantEntry(const Combatant& c, int row, int phase, bool interrupts) {
+TimelineEntry CombatantEntry(const Combatant& c, int row, int phase) {
     TimelineEntry entry;
     entry.kind = TimelineKind::Combatant;
     entry.phase = phase;
     entry.row = row;
     entry.lastPhase = phase;
-    entry.interrupts = interrupts;
     entry.savedActions = c.Saves > 0;
     entry.lostInitiative = c.LostInits > 0;
     entry.stunned = c.Stuns > 0 || c.StunNoParries > 0;
@@ -49,11 +48,14 @@ void AddUpkeep(std::vector<TimelineEntry>& coming, int phase, bool runs) {
     coming.push_back(entry);
 }
 
+// What the battle bar shows as the current action.
 TimelineNow NowOf(const Battle& battle) {
     const BattleState& state = battle.State;
-    if (!battle.running()) return TimelineNow::NoBattle;
+    if (!InBattle(battle)) return TimelineNow::NoBattle;
     if (ActingCombatantRow(battle) != 0) return TimelineNow::Combatant;
     if (ActingEventRow(battle) != 0) return TimelineNow::Event;
+    // The bar names no action once its actor is deleted, until the clock chooses again.
+    if (state.Acting_Combatant != 0 || state.ActionText.empty()) return TimelineNow::Nobody;
     return state.Phase > 0 && state.Phase % kRound == 0 ? TimelineNow::Upkeep : TimelineNow::Initiation;
 }
 
@@ -62,7 +64,7 @@ TimelineNow NowOf(const Battle& battle) {
 Timeline ComputeTimeline(const Battle& battle) {
     Timeline timeline;
     timeline.now = NowOf(battle);
-    if (!battle.running()) return timeline;
+    if (timeline.now == TimelineNow::NoBattle) return timeline;
     const BattleState& state = battle.State;
 
     // The clock's choice among combatants is the lowest key, the lower row among equals; among
@@ -128,9 +130,8 @@ Timeline ComputeTimeline(const Battle& battle) {
             timeline.coming.push_back(entry);
             ++nextEvent;
         } else if (who != 0) {
-            const bool interrupts = first && who == interrupter;
-            timeline.coming.push_back(CombatantEntry(battle.combatant(who), who, phase, interrupts));
-            if (interrupts)
+            timeline.coming.push_back(CombatantEntry(battle.combatant(who), who, phase));
+            if (first && who == interrupter)
                 interrupted = true;
             else
                 ++nextCombatant;
@@ -154,6 +155,17 @@ Timeline ComputeTimeline(const Battle& battle) {
         }
     }
     return timeline;
+}
+
+void AppendPhaseSpan(std::string& out, const TimelineEntry& entry) {
+    AppendDecimal(out, entry.phase);
+    if (entry.lastPhase == entry.phase) return;
+    out += "\u2013";
+    AppendDecimal(out, entry.lastPhase);
+}
+
+const char* UpkeepName(const TimelineEntry& entry) {
+    return entry.lastPhase == entry.phase ? "Upkeep" : "Upkeeps";
 }
 
 }  // namespace vesk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace vesk {
@@ -19,8 +20,6 @@ struct TimelineEntry {
     // Upkeeps: whether the wounds take their course there; an upkeep the clock has already run
     // for that multiple of 50 (it moved back) is shown again but does nothing.
     bool runs = false;
-    // Combatants: the interrupter, who comes before everyone.
-    bool interrupts = false;
     bool savedActions = false;
     bool lostInitiative = false;
     bool stunned = false;
@@ -29,8 +28,9 @@ struct TimelineEntry {
     bool operator==(const TimelineEntry&) const = default;
 };
 
-// What acts now: the battle bar's current action.
-enum class TimelineNow { NoBattle, Initiation, Upkeep, Combatant, Event };
+// What acts now: the battle bar's current action. Nobody when the clock has chosen nothing since
+// the one it chose was deleted.
+enum class TimelineNow { NoBattle, Initiation, Upkeep, Combatant, Event, Nobody };
 
 struct Timeline {
     // In the clock's own order, ties included, ending with the upkeep after the last combatant or
@@ -47,5 +47,10 @@ struct Timeline {
 // The order in which the clock will bring everything forward if nobody's next action changes:
 // the same choice as AdvanceClock, step after step, each entry passed over once it has come up.
 Timeline ComputeTimeline(const Battle& battle);
+
+// How both the timeline and the players' window write an entry: its phase, "200–250" for a run of
+// upkeeps, appended to out; and an upkeep's name, "Upkeeps" for a run.
+void AppendPhaseSpan(std::string& out, const TimelineEntry& entry);
+const char* UpkeepName(const TimelineEntry& entry);
 
 }  // namespace vesk

@@ -4,17 +4,13 @@
 #include "engine/Timeline.h"
 #include "engine/UpkeepPreview.h"
 
-#include <charconv>
+#include "engine/Numbers.h"
+
 #include <string_view>
 
 namespace vesk {
 
 namespace {
-
-void AppendNumber(std::string& out, int value) {
-    char digits[16];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
 
 void AppendMark(std::string& marks, std::string_view mark) {
     if (!marks.empty()) marks += ", ";
@@ -23,23 +19,14 @@ void AppendMark(std::string& marks, std::string_view mark) {
 
 void SetMarks(std::string& marks, const TimelineEntry& entry, const Combatant& c) {
     marks.clear();
-    if (entry.interrupts) AppendMark(marks, "interrupts");
     if (entry.stunned) AppendMark(marks, "stunned");
     if (entry.mustParry) AppendMark(marks, "must parry");
     if (entry.lostInitiative) AppendMark(marks, "lost initiative");
     if (entry.savedActions) {
         AppendMark(marks, "");
-        AppendNumber(marks, c.Saves);
+        AppendDecimal(marks, c.Saves);
         marks += c.Saves == 1 ? " saved action" : " saved actions";
     }
-}
-
-void SetPhase(std::string& text, int phase, int lastPhase) {
-    text.clear();
-    AppendNumber(text, phase);
-    if (lastPhase == phase) return;
-    text += "\u2013";
-    AppendNumber(text, lastPhase);
 }
 
 void SetPreviewText(std::string& text, const Battle& battle, const std::vector<UpkeepForecast>& preview) {
@@ -93,9 +80,10 @@ std::vector<TimelineLine> TimelineLines(const Battle& battle, const Timeline& ti
 void FillTimelineLines(std::vector<TimelineLine>& lines, const Battle& battle, const Timeline& timeline,
                        const std::vector<UpkeepForecast>& preview, bool previewOpen) {
     LineWriter writer(lines);
-    if (timeline.nowIndex < 0 && (timeline.now == TimelineNow::Upkeep || timeline.now == TimelineNow::Initiation)) {
+    if (timeline.nowIndex < 0 &&
+        (timeline.now == TimelineNow::Upkeep || timeline.now == TimelineNow::Initiation)) {
         TimelineLine& now = writer.Next(TimelineLineKind::Now);
-        SetPhase(now.phase, battle.State.Phase, battle.State.Phase);
+        AppendDecimal(now.phase, battle.State.Phase);
         now.what = timeline.now == TimelineNow::Upkeep ? "Upkeep Phase" : "Combat Initiation Action";
         now.current = true;
     }
@@ -103,7 +91,7 @@ void FillTimelineLines(std::vector<TimelineLine>& lines, const Battle& battle, c
     for (std::size_t i = 0; i < timeline.coming.size(); ++i) {
         const TimelineEntry& entry = timeline.coming[i];
         TimelineLine& line = writer.Next(TimelineLineKind::Entry);
-        SetPhase(line.phase, entry.phase, entry.lastPhase);
+        AppendPhaseSpan(line.phase, entry);
         line.current = static_cast<int>(i) == timeline.nowIndex;
         switch (entry.kind) {
             case TimelineKind::Combatant: {
@@ -118,7 +106,7 @@ void FillTimelineLines(std::vector<TimelineLine>& lines, const Battle& battle, c
                 line.marks = "event";
                 break;
             case TimelineKind::Upkeep:
-                line.what = entry.lastPhase == entry.phase ? "Upkeep" : "Upkeeps";
+                line.what = UpkeepName(entry);
                 if (!entry.runs) line.marks = "already run";
                 break;
         }

@@ -120,6 +120,14 @@ void WriteShowEvents(SettingsStore& store, bool show) {
     store.SaveSetting(kPlayersSection, kShowEventsKey, show ? "1" : "0");
 }
 
+bool ReadShowPhases(const SettingsStore& store) {
+    return store.GetSetting(kPlayersSection, kShowPhasesKey, "") != "0";
+}
+
+void WriteShowPhases(SettingsStore& store, bool show) {
+    store.SaveSetting(kPlayersSection, kShowPhasesKey, show ? "1" : "0");
+}
+
 bool ReadPlayersWindowOpen(const SettingsStore& store) {
     return store.GetSetting(kPlayersSection, kPlayersOpenKey, "") == "1";
 }
@@ -128,8 +136,8 @@ void WritePlayersWindowOpen(SettingsStore& store, bool open) {
     store.SaveSetting(kPlayersSection, kPlayersOpenKey, open ? "1" : "0");
 }
 
-PlayerWindowPlace PlacePlayerWindow(const PlayerWindowSettings& settings, const std::vector<NamedScreen>& screens,
-                                    std::size_t gameMastersScreen) {
+PlayerWindowPlace PlacePlayerWindow(const PlayerWindowSettings& settings,
+                                    const std::vector<NamedScreen>& screens, std::size_t gameMastersScreen) {
     PlayerWindowPlace place;
     place.screen = screens.size();
     for (std::size_t i = 0; i < screens.size() && place.screen == screens.size(); ++i)
@@ -142,9 +150,10 @@ PlayerWindowPlace PlacePlayerWindow(const PlayerWindowSettings& settings, const 
     ScreenArea frame = settings.frame.value_or(ScreenArea{0, 0, area.width * 2 / 3, area.height * 2 / 3});
     frame.width = std::clamp(frame.width, std::min(200, area.width), area.width);
     frame.height = std::clamp(frame.height, std::min(150, area.height), area.height);
-    const bool inside = settings.frame && frame.left >= area.left && frame.top >= area.top &&
-                        static_cast<long long>(frame.left) + frame.width <= static_cast<long long>(area.left) + area.width &&
-                        static_cast<long long>(frame.top) + frame.height <= static_cast<long long>(area.top) + area.height;
+    const bool inside =
+        settings.frame && frame.left >= area.left && frame.top >= area.top &&
+        static_cast<long long>(frame.left) + frame.width <= static_cast<long long>(area.left) + area.width &&
+        static_cast<long long>(frame.top) + frame.height <= static_cast<long long>(area.top) + area.height;
     if (!inside) {
         frame.left = area.left + (area.width - frame.width) / 2;
         frame.top = area.top + (area.height - frame.height) / 2;

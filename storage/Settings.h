@@ -67,7 +67,7 @@ WindowPlace PlaceMainWindow(const StartupSettings& settings, int windowWidth, in
                             const std::vector<ScreenArea>& screens);
 
 // The players' window, kept in pixels: which screen it was on (by the screen's name), its place and
-// size, whether it filled the screen, and whether the players see the events.
+// size, whether it filled the screen, and whether the players see the events and the phases.
 inline const std::string kPlayersSection = "Players";
 inline const std::string kPlayersScreenKey = "Screen";
 inline const std::string kPlayersLeftKey = "Left";
@@ -76,6 +76,7 @@ inline const std::string kPlayersWidthKey = "Width";
 inline const std::string kPlayersHeightKey = "Height";
 inline const std::string kPlayersFullScreenKey = "FullScreen";
 inline const std::string kShowEventsKey = "ShowEvents";
+inline const std::string kShowPhasesKey = "ShowPhases";
 inline const std::string kPlayersOpenKey = "Open";
 
 struct NamedScreen {
@@ -94,6 +95,9 @@ void WritePlayerWindowSettings(SettingsStore& store, const PlayerWindowSettings&
 // Anything but "1" is off: a first run shows no events to the players and opens no players' window.
 bool ReadShowEvents(const SettingsStore& store);
 void WriteShowEvents(SettingsStore& store, bool show);
+// Anything but "0" is on: the players see the phases unless the game master chose otherwise.
+bool ReadShowPhases(const SettingsStore& store);
+void WriteShowPhases(SettingsStore& store, bool show);
 // Whether the players' window was open when the program was left, to open it again at the start.
 bool ReadPlayersWindowOpen(const SettingsStore& store);
 void WritePlayersWindowOpen(SettingsStore& store, bool open);
@@ -107,7 +111,7 @@ struct PlayerWindowPlace {
 // on the first screen that is not the game master's (a projector), else on the game master's.
 // A kept frame that does not fit that screen is shrunk to it and centred on it; with none kept the
 // window takes two thirds of the screen, centred. screens must not be empty.
-PlayerWindowPlace PlacePlayerWindow(const PlayerWindowSettings& settings, const std::vector<NamedScreen>& screens,
-                                    std::size_t gameMastersScreen);
+PlayerWindowPlace PlacePlayerWindow(const PlayerWindowSettings& settings,
+                                    const std::vector<NamedScreen>& screens, std::size_t gameMastersScreen);
 
 }  // namespace vesk

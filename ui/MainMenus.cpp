@@ -102,6 +102,7 @@ MainMenus::MainMenus(QMenuBar& bar) {
     preferences->addSeparator();
     mnuShowEvents = AddPreference(*preferences, "mnuShowEvents", "Show &events to players");
     mnuShowEvents->setChecked(false);
+    mnuShowPhases = AddPreference(*preferences, "mnuShowPhases", "Show p&hases to players");
 }
 
 void MainMenus::Show(const BattleCommandStates& b, const CombatantCommandStates& c,
@@ -136,6 +137,7 @@ void MainMenus::Show(const BattleCommandStates& b, const CombatantCommandStates&
     mnuAutosave->setChecked(prefs.AutoSave);
     mnuAutofetch->setChecked(prefs.AutoFetch);
     mnuShowEvents->setChecked(prefs.ShowEventsToPlayers);
+    mnuShowPhases->setChecked(prefs.ShowPhasesToPlayers);
     mnuHideFromPlayers->setChecked(c.selectedHidden);
 }
 

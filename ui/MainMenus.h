@@ -70,6 +70,7 @@ struct MainMenus {
     QAction* mnuAutosave = nullptr;
     QAction* mnuAutofetch = nullptr;
     QAction* mnuShowEvents = nullptr;
+    QAction* mnuShowPhases = nullptr;
 };
 
 }  // namespace vesk

@@ -108,10 +108,17 @@ void MainWindow::ConnectCommands() {
     connect(m.mnuAutosave, &QAction::triggered, this, preference(Preference::AutoSave));
     connect(m.mnuAutofetch, &QAction::triggered, this, preference(Preference::AutoFetch));
     connect(b.chkAutoFetch, &QCheckBox::clicked, this, preference(Preference::AutoFetch));
-    connect(m.mnuShowEvents, &QAction::triggered, this, [this](bool on) {
-        Run(SetPreference, Preference::ShowEventsToPlayers, on);
-        if (settings_ != nullptr) WriteShowEvents(*settings_, on);
-    });
+    // What the players see is kept in the settings as well.
+    auto players = [this](Preference which, void (*keep)(SettingsStore&, bool)) {
+        return [this, which, keep](bool on) {
+            Run(SetPreference, which, on);
+            if (settings_ != nullptr) keep(*settings_, on);
+        };
+    };
+    connect(m.mnuShowEvents, &QAction::triggered, this,
+            players(Preference::ShowEventsToPlayers, WriteShowEvents));
+    connect(m.mnuShowPhases, &QAction::triggered, this,
+            players(Preference::ShowPhasesToPlayers, WriteShowPhases));
 }
 
 }  // namespace vesk

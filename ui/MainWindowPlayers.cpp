@@ -2,6 +2,7 @@
 // side of the players' window: opening it, and keeping its screen and frame.
 #include "ui/MainWindow.h"
 
+#include "actions/Preferences.h"
 #include "storage/Settings.h"
 #include "ui/PlayerWindow.h"
 #include "ui/QtSettingsStore.h"
@@ -11,7 +12,8 @@ namespace vesk {
 void MainWindow::UseSettings(SettingsStore& store) {
     settings_ = &store;
     ShowTimeline(ReadTimelineShown(store));
-    battle_.Prefs.ShowEventsToPlayers = ReadShowEvents(store);
+    Run(SetPreference, Preference::ShowEventsToPlayers, ReadShowEvents(store));
+    Run(SetPreference, Preference::ShowPhasesToPlayers, ReadShowPhases(store));
 }
 
 void MainWindow::OpenPlayerView() {

@@ -73,7 +73,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, bool elided = false) {
 
 }  // namespace
 
-PlayerWindow::PlayerWindow(const Battle& battle, QWidget* parent) : QWidget(parent, Qt::Window), battle_(battle) {
+PlayerWindow::PlayerWindow(const Battle& battle, QWidget* parent)
+    : QWidget(parent, Qt::Window), battle_(battle) {
     setObjectName("frmPlayers");
     setWindowTitle(QStringLiteral("VESK - Players"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -93,9 +94,11 @@ PlayerWindow::PlayerWindow(const Battle& battle, QWidget* parent) : QWidget(pare
     lblNextHeading_->setText(QStringLiteral("Next"));
     lblPartyHeading_ = MakeLabel(this, "lblPartyHeading");
     lblPartyHeading_->setText(QStringLiteral("Combatants"));
-    for (QLabel* heading : {lblNextHeading_, lblPartyHeading_}) heading->setStyleSheet(QStringLiteral("color: #9FC5FF;"));
+    for (QLabel* heading : {lblNextHeading_, lblPartyHeading_})
+        heading->setStyleSheet(QStringLiteral("color: #9FC5FF;"));
     lblLegend_ = MakeLabel(this, "lblLegend");
-    lblLegend_->setText(kStunnedMark + QStringLiteral(" stunned     ") + kMustParryMark + QStringLiteral(" must parry"));
+    lblLegend_->setText(kStunnedMark + QStringLiteral(" stunned     ") + kMustParryMark +
+                        QStringLiteral(" must parry"));
     lblLegend_->setStyleSheet(QStringLiteral("color: #FFD24D;"));
     cmdLeaveFullScreen_ = new QPushButton(QStringLiteral("Leave full screen (F11)"), this);
     cmdLeaveFullScreen_->setObjectName("cmdLeaveFullScreen");
@@ -145,7 +148,7 @@ PlayerWindow::PlayerWindow(const Battle& battle, QWidget* parent) : QWidget(pare
 
 void PlayerWindow::Refresh() {
     if (!isVisible()) return;
-    Show(ComputePlayerView(battle_, ComputeTimeline(battle_), battle_.Prefs.ShowEventsToPlayers, kNextShown));
+    Show(ComputePlayerView(battle_, ComputeTimeline(battle_), kNextShown));
 }
 
 QLabel& PlayerWindow::LineOf(Column& column, std::size_t index) {
@@ -163,15 +166,14 @@ void PlayerWindow::Fill(Column& column, std::size_t index, const QString& text) 
 }
 
 void PlayerWindow::Show(const PlayerView& view) {
-    Put(*lblRound_, view.running ? QStringLiteral("Round %1 \u00B7 Phase %2").arg(view.round).arg(view.phase)
-                                 : QStringLiteral("No battle"));
-    Put(*lblNow_, view.running ? Q(view.now) : QString());
+    Put(*lblRound_, Q(view.heading));
+    Put(*lblNow_, Q(view.now));
 
     const std::size_t lines = std::max(nextNames_.labels.size(), partyNames_.labels.size());
     for (std::size_t i = 0; i < std::max(view.next.size(), nextNames_.labels.size()); ++i) {
         for (Column* column : {&nextPhases_, &nextNames_, &nextMarks_}) LineOf(*column, i);
         const PlayerLine* line = i < view.next.size() ? &view.next[i] : nullptr;
-        Fill(nextPhases_, i, line != nullptr ? QString::number(line->phase) : QString());
+        Fill(nextPhases_, i, line != nullptr ? Q(line->phase) : QString());
         Fill(nextNames_, i, line != nullptr ? Q(line->text) : QString());
         Fill(nextMarks_, i, line != nullptr ? Marks(*line) : QString());
     }
@@ -180,9 +182,11 @@ void PlayerWindow::Show(const PlayerView& view) {
         const PlayerLine* line = i < view.combatants.size() ? &view.combatants[i] : nullptr;
         Fill(partyNames_, i, line != nullptr ? Q(line->text) : QString());
         Fill(partyMarks_, i, line != nullptr ? Marks(*line) : QString());
-        Fill(partyConditions_, i, line != nullptr ? QString::fromLatin1(ConditionWord(line->condition)) : QString());
-        PutStyle(*partyConditions_.labels[i],
-                 line != nullptr ? QStringLiteral("color: %1;").arg(ConditionColour(line->condition)) : QString());
+        Fill(partyConditions_, i,
+             line != nullptr ? QString::fromLatin1(ConditionWord(line->condition)) : QString());
+        PutStyle(
+            *partyConditions_.labels[i],
+            line != nullptr ? QStringLiteral("color: %1;").arg(ConditionColour(line->condition)) : QString());
     }
     const bool marked = std::any_of(view.combatants.begin(), view.combatants.end(),
                                     [](const PlayerLine& line) { return line.stunned || line.mustParry; });
@@ -208,7 +212,8 @@ void PlayerWindow::ScaleType() {
     sized(*lblNextHeading_, unit * 1.2, true);
     sized(*lblPartyHeading_, unit * 1.2, true);
     sized(*lblLegend_, unit * 0.8, false);
-    for (const Column* column : {&nextPhases_, &nextNames_, &nextMarks_, &partyNames_, &partyMarks_, &partyConditions_})
+    for (const Column* column :
+         {&nextPhases_, &nextNames_, &nextMarks_, &partyNames_, &partyMarks_, &partyConditions_})
         for (QLabel* label : column->labels) sized(*label, unit, false);
 }
 

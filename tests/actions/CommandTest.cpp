@@ -127,5 +127,22 @@ TEST(Command, PreferencesAreTheBattles) {
     EXPECT_TRUE(f.battle.Prefs.AutoSave);
 }
 
+// What the players see is set as every other preference is, and shown at once.
+TEST(Command, WhatThePlayersSeeIsSetAsAPreference) {
+    Fixture f;
+    EXPECT_FALSE(f.battle.Prefs.ShowEventsToPlayers);
+    EXPECT_TRUE(f.battle.Prefs.ShowPhasesToPlayers);
+    const int refreshes = f.screen.refreshes;
+    SetPreference(f.context, Preference::ShowEventsToPlayers, true);
+    SetPreference(f.context, Preference::ShowPhasesToPlayers, false);
+    EXPECT_TRUE(f.battle.Prefs.ShowEventsToPlayers);
+    EXPECT_FALSE(f.battle.Prefs.ShowPhasesToPlayers);
+    EXPECT_TRUE(f.battle.Prefs.PromptForLogActions && f.battle.Prefs.AutoSave && f.battle.Prefs.AutoFetch);
+    EXPECT_EQ(f.screen.refreshes, refreshes + 2);
+    SetPreference(f.context, Preference::ShowPhasesToPlayers, true);
+    EXPECT_TRUE(f.battle.Prefs.ShowPhasesToPlayers);
+    EXPECT_TRUE(f.battle.Prefs.ShowEventsToPlayers);
+}
+
 }  // namespace
 }  // namespace vesk

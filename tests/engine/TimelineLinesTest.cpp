@@ -22,8 +22,8 @@ std::vector<std::string> Texts(const std::vector<TimelineLine>& lines) {
 std::vector<std::string> Whole(const std::vector<TimelineLine>& lines) {
     std::vector<std::string> texts;
     for (const TimelineLine& line : lines)
-        texts.push_back(std::to_string(static_cast<int>(line.kind)) + "|" + line.phase + "|" + line.what + "|" +
-                        line.marks + "|" + line.tooltip + "|" + std::to_string(line.current) +
+        texts.push_back(std::to_string(static_cast<int>(line.kind)) + "|" + line.phase + "|" + line.what +
+                        "|" + line.marks + "|" + line.tooltip + "|" + std::to_string(line.current) +
                         std::to_string(line.upkeep) + "|" + std::to_string(line.combatant));
     return texts;
 }
@@ -115,10 +115,12 @@ TEST(TimelineLines, ShowTheUpkeepOrTheInitiationBeingShownFirst) {
     f.battle.State.Phase = 50;
     f.battle.State.Last_Bleeding_Phase = 50;
     f.battle.State.Acting_Combatant = 0;
+    f.battle.State.ActionText = "Upkeep Phase";
     std::vector<TimelineLine> lines = f.Lines(false);
     EXPECT_EQ(Texts(lines)[0], "*50|Upkeep Phase|");
     EXPECT_EQ(lines[0].kind, TimelineLineKind::Now);
     f.battle.State.Phase = 0;
+    f.battle.State.ActionText = "Combat Initiation Action";
     lines = f.Lines(false);
     EXPECT_EQ(Texts(lines)[0], "*0|Combat Initiation Action|");
     f.battle.State.Phase = -1;

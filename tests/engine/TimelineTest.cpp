@@ -27,14 +27,14 @@ struct TimelineFixture : Fixture {
 };
 
 // "c2@12" a combatant, "e1@30" an event, "u50" an upkeep that runs, "u50-150" a run of them,
-// "(u50)" one already run; "!" marks the interrupter.
+// "(u50)" one already run.
 std::string Describe(const std::vector<TimelineEntry>& entries) {
     std::ostringstream out;
     for (const TimelineEntry& e : entries) {
         if (out.tellp() > 0) out << ' ';
         switch (e.kind) {
             case TimelineKind::Combatant:
-                out << 'c' << e.row << '@' << e.phase << (e.interrupts ? "!" : "");
+                out << 'c' << e.row << '@' << e.phase;
                 break;
             case TimelineKind::Event:
                 out << 'e' << e.row << '@' << e.phase;
@@ -73,8 +73,8 @@ TEST(Timeline, FollowsTheClocksRules) {
              f.Add(160);
          },
          40, "u50 c1@57 u100-150 c2@160 u200"},
-        {"a key on the boundary acts there, the upkeep running with it", [](TimelineFixture& f) { f.Add(50); },
-         45, "u50 c1@50 u100"},
+        {"a key on the boundary acts there, the upkeep running with it",
+         [](TimelineFixture& f) { f.Add(50); }, 45, "u50 c1@50 u100"},
         {"events of one phase: the higher row first, and before a combatant of that phase",
          [](TimelineFixture& f) {
              f.Add(35);
@@ -97,7 +97,7 @@ TEST(Timeline, FollowsTheClocksRules) {
              f.Add(30);
              f.battle.State.Interrupter = 2;
          },
-         10, "c2@30! c1@12 u50"},
+         10, "c2@30 c1@12 u50"},
         {"an upkeep before the interrupter uses up its turn",
          [](TimelineFixture& f) {
              f.Add(60);
@@ -111,7 +111,9 @@ TEST(Timeline, FollowsTheClocksRules) {
              f.AddEvent(70, "x");
          },
          0, "u50 e1@70 u100"},
-        {"an empty battle still has its next upkeep", [](TimelineFixture&) {}, 120, "u150"},
+        {"an empty battle is no battle, as the battle bar shows it", [](TimelineFixture&) {}, 120, ""},
+        {"events alone still have the upkeeps between them", [](TimelineFixture& f) { f.AddEvent(160, "x"); },
+         120, "u150 e1@160 u200"},
         {"a key below zero is shown at phase 0", [](TimelineFixture& f) { f.Add(-7); }, 0, "c1@0 u50"},
     };
     for (const Case& c : cases) {
@@ -140,18 +142,25 @@ TEST(Timeline, MarksWhatTheGameMasterMustKnowAndTheOneActingNow) {
     EXPECT_TRUE(t.coming[2].stunned);
     EXPECT_TRUE(t.coming[3].mustParry);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(t.coming[i].savedActions + t.coming[i].lostInitiative + t.coming[i].stunned + t.coming[i].mustParry, 1)
+        EXPECT_EQ(t.coming[i].savedActions + t.coming[i].lostInitiative + t.coming[i].stunned +
+                      t.coming[i].mustParry,
+                  1)
             << i;
     EXPECT_EQ(t.out, std::vector<int>{out});
     EXPECT_EQ(t.now, TimelineNow::Combatant);
     EXPECT_EQ(t.nowIndex, 1);
 
     f.battle.State.Acting_Combatant = 0;
+    f.battle.State.ActionText = "Upkeep Phase";
     f.battle.State.Phase = 50;
     EXPECT_EQ(ComputeTimeline(f.battle).now, TimelineNow::Upkeep);
     EXPECT_EQ(ComputeTimeline(f.battle).nowIndex, -1);
     f.battle.State.Phase = 0;
+    f.battle.State.ActionText = "Combat Initiation Action";
     EXPECT_EQ(ComputeTimeline(f.battle).now, TimelineNow::Initiation);
+    f.battle.State.ActionText.clear();
+    EXPECT_EQ(ComputeTimeline(f.battle).now, TimelineNow::Nobody)
+        << "the actor deleted, nothing chosen since";
     f.battle.State.Phase = -1;
     EXPECT_EQ(ComputeTimeline(f.battle).now, TimelineNow::NoBattle);
     EXPECT_TRUE(ComputeTimeline(f.battle).coming.empty());
@@ -163,12 +172,11 @@ std::vector<TimelineEntry> PlayClock(Fixture& f, std::size_t wanted) {
     constexpr std::int16_t kBeyond = 1000;  // past every phase the random battles use
     std::vector<TimelineEntry> seen;
     std::size_t actors = 0;
-    const std::size_t total = static_cast<std::size_t>(f.battle.EventCount) +
-                              static_cast<std::size_t>(std::count_if(
-                                  f.battle.Combatants.begin() + 1,
-                                  f.battle.Combatants.begin() + 1 + f.battle.CombatantCount,
-                                  [](const Combatant& c) { return c.CurHp > 0; }));
-    const int interrupter = f.battle.State.Interrupter;
+    const std::size_t total =
+        static_cast<std::size_t>(f.battle.EventCount) +
+        static_cast<std::size_t>(std::count_if(f.battle.Combatants.begin() + 1,
+                                               f.battle.Combatants.begin() + 1 + f.battle.CombatantCount,
+                                               [](const Combatant& c) { return c.CurHp > 0; }));
     for (int step = 0; seen.size() < wanted + 2 && step < 2000; ++step) {
         const int upkeepBefore = f.battle.State.Last_Bleeding_Phase;
         AdvanceClock(f.context);
@@ -191,7 +199,6 @@ std::vector<TimelineEntry> PlayClock(Fixture& f, std::size_t wanted) {
             TimelineEntry e = entry;
             e.kind = TimelineKind::Combatant;
             e.row = s.Acting_Combatant;
-            e.interrupts = step == 0 && e.row == interrupter;
             e.savedActions = c.Saves > 0;
             e.lostInitiative = c.LostInits > 0;
             e.stunned = c.Stuns > 0 || c.StunNoParries > 0;
@@ -248,6 +255,11 @@ TEST(Timeline, IsTheOrderInWhichTheClockBringsEverythingForward) {
         for (int i = 0; i < 4000; ++i) f.dice.Add(std::uniform_int_distribution<int>(1, 100)(random));
         const Timeline timeline = ComputeTimeline(f.battle);
         const std::string battle = "round " + std::to_string(round);
+        if (f.battle.CombatantCount == 0 && f.battle.EventCount == 0) {
+            EXPECT_EQ(timeline.now, TimelineNow::NoBattle) << battle;
+            EXPECT_TRUE(timeline.coming.empty()) << battle;
+            continue;
+        }
         ASSERT_FALSE(timeline.coming.empty()) << battle;
 
         const std::vector<TimelineEntry> clock = PlayClock(f, timeline.coming.size());

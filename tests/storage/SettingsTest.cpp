@@ -95,7 +95,6 @@ TEST(Settings, APlaceOnNoScreenCentresTheWindow) {
     }
 }
 
-
 TEST(Settings, ThePlayersWindowReturnsToItsScreenOrGoesToAnotherThanTheGameMasters) {
     const std::vector<NamedScreen> screens = {{"DP-1", {0, 0, 1920, 1080}}, {"HDMI-1", {1920, 0, 1280, 720}}};
     struct Case {
@@ -132,6 +131,7 @@ TEST(Settings, ThePlayersWindowSettingsRoundTripAndBrokenOnesAreLeftOut) {
     MemoryStore store;
     WritePlayerWindowSettings(store, {"HDMI-1", ScreenArea{1930, -4, 1280, 720}, true});
     WriteShowEvents(store, true);
+    WriteShowPhases(store, false);
     WritePlayersWindowOpen(store, true);
     const PlayerWindowSettings read = ReadPlayerWindowSettings(store);
     EXPECT_EQ(read.screen, "HDMI-1");
@@ -142,6 +142,7 @@ TEST(Settings, ThePlayersWindowSettingsRoundTripAndBrokenOnesAreLeftOut) {
     EXPECT_EQ(read.frame->height, 720);
     EXPECT_TRUE(read.fullScreen);
     EXPECT_TRUE(ReadShowEvents(store));
+    EXPECT_FALSE(ReadShowPhases(store));
     EXPECT_TRUE(ReadPlayersWindowOpen(store));
 
     for (const auto& [key, value] : {std::pair{"Players/Width", "0"}, std::pair{"Players/Top", "up"},
@@ -151,10 +152,17 @@ TEST(Settings, ThePlayersWindowSettingsRoundTripAndBrokenOnesAreLeftOut) {
         EXPECT_FALSE(ReadPlayerWindowSettings(broken).frame) << key << "=" << value;
     }
     MemoryStore odd;
-    odd.values = {{"Players/FullScreen", "yes"}, {"Players/ShowEvents", "true"}, {"Players/Open", "2"}};
+    odd.values = {{"Players/FullScreen", "yes"},
+                  {"Players/ShowEvents", "true"},
+                  {"Players/ShowPhases", "false"},
+                  {"Players/Open", "2"}};
     EXPECT_FALSE(ReadPlayerWindowSettings(odd).fullScreen);
     EXPECT_FALSE(ReadShowEvents(odd));
+    EXPECT_TRUE(ReadShowPhases(odd)) << "only a 0 written by the program turns the phases off";
     EXPECT_FALSE(ReadPlayersWindowOpen(odd));
+    // A first run shows the players the phases and no events.
+    EXPECT_TRUE(ReadShowPhases(MemoryStore{}));
+    EXPECT_FALSE(ReadShowEvents(MemoryStore{}));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include "engine/Battle.h"
 #include "storage/BattleFile.h"
 #include "storage/HiddenMarks.h"
+#include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
 #include "ui/PlayerWindow.h"
 #include "ui/QtSettingsStore.h"
+#include "ui/TimelinePanel.h"
 #include "ui/support/DialogAnswers.h"
 #include "ui/support/Files.h"
 #include "ui/support/Menus.h"
@@ -22,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <memory>
 
@@ -137,7 +140,7 @@ private slots:
         for (const QString& secret : secrets)
             QVERIFY2(!numbered.join('\n').contains(secret), qPrintable(secret + " shown"));
 
-        QCOMPARE(Find<QLabel>(players, "lblNow")->text(), QString::fromUtf8("\u2014"));
+        QCOMPARE(Find<QLabel>(players, "lblNow")->text(), QStringLiteral("Someone acts"));
         QCOMPARE(Find<QLabel>(players, "lblRound")->text(), QString::fromUtf8("Round 3 \u00B7 Phase 112"));
         // The hidden actor's place is kept, the rest of the order is shown as it stands.
         QCOMPARE(Shown(*players, "lblNextName"), (QStringList{"Grûk", "Orc", "Upkeep"}));
@@ -160,6 +163,39 @@ private slots:
         QVERIFY(withEvents.contains("Ambush from the reeds"));
         QVERIFY(!withEvents.contains("Zarathustrine"));
         QCOMPARE(Shown(*players, "lblNextPhase"), (QStringList{"121", "125", "130", "150"}));
+    }
+
+    // What the players see is chosen in the Preferences menu and kept in the settings; a window
+    // that reads the settings shows the choices at once, in its menu and in the players' window.
+    void whatThePlayersSeeIsChosenInThePreferencesAndKept() {
+        StageSecretiveBattle();
+        PlayerWindow* players = OpenByMenu();
+        QVERIFY(players != nullptr);
+        QVERIFY(M().mnuShowPhases->isChecked());
+        QCOMPARE(M().mnuShowPhases->text(), QStringLiteral("Show p&hases to players"));
+        QCOMPARE(Shown(*players, "lblNextPhase"), (QStringList{"125", "130", "150"}));
+
+        QVERIFY(ClickMenuEntry(*W().menuBar(), *M().preferences, *M().mnuShowPhases));
+        QVERIFY(!M().mnuShowPhases->isChecked());
+        QVERIFY(!B().Prefs.ShowPhasesToPlayers);
+        QCOMPARE(Shown(*players, "lblNextName"), (QStringList{"Grûk", "Orc", "Upkeep"}));
+        QCOMPARE(Shown(*players, "lblNextPhase"), QStringList());
+        QCOMPARE(Find<QLabel>(players, "lblRound")->text(), QStringLiteral("Round 3"));
+        QVERIFY(ClickMenuEntry(*W().menuBar(), *M().preferences, *M().mnuShowEvents));
+        QCOMPARE(Shown(*players, "lblNextName"),
+                 (QStringList{"Ambush from the reeds", "Grûk", "Orc", "Upkeep"}));
+        QCOMPARE(Shown(*players, "lblNextPhase"), QStringList());
+        QCOMPARE(settings_->GetSetting("Players", "ShowPhases", ""), std::string("0"));
+        QCOMPARE(settings_->GetSetting("Players", "ShowEvents", ""), std::string("1"));
+
+        NewWindow();
+        QVERIFY(M().mnuShowEvents->isChecked());
+        QVERIFY(!M().mnuShowPhases->isChecked());
+        QVERIFY(B().Prefs.ShowEventsToPlayers);
+        QVERIFY(!B().Prefs.ShowPhasesToPlayers);
+        QVERIFY(ClickMenuEntry(*W().menuBar(), *M().preferences, *M().mnuShowPhases));
+        QVERIFY(B().Prefs.ShowPhasesToPlayers);
+        QCOMPARE(settings_->GetSetting("Players", "ShowPhases", ""), std::string("1"));
     }
 
     void roundsAndConditionBandsShowThroughTheWindow() {
@@ -200,6 +236,45 @@ private slots:
             W().screen().Refresh();
             QCOMPARE(Find<QLabel>(players, "lblRound")->text(), QString::fromUtf8(r.text));
         }
+    }
+
+    // The players' window, the timeline and the battle bar show one state: the upkeep at 50 ends
+    // round 1, and deleting the only combatant while it acts leaves no battle in any of them.
+    void theUpkeepEndsItsRoundAndADeletedActorLeavesNoBattle() {
+        QTest::mouseClick(W().editor().cmdNew, Qt::LeftButton);
+        test::TypeInto(*W().editor().txtName, QStringLiteral("Lonely"));
+        B().combatant(1).NextAction = 70;
+        B().combatant(1).CurHp = B().combatant(1).OptHp = 12;
+        B().Prefs.AutoSave = false;
+        B().State.Phase = 45;
+        B().State.Acting_Combatant = 1;
+        B().State.ActionText = "Lonely";
+        W().screen().Refresh();
+        PlayerWindow* players = OpenByMenu();
+        QVERIFY(players != nullptr);
+        auto* round = Find<QLabel>(players, "lblRound");
+        auto* now = Find<QLabel>(players, "lblNow");
+        QAbstractItemModel& timeline = *Find<QTreeView>(&W().timeline(), "lisTimeline")->model();
+        BattleBar& bar = W().battleBar();
+
+        QTest::mouseClick(bar.cmdRefresh, Qt::LeftButton);
+        QCOMPARE(bar.lblAction->text(), QStringLiteral("Upkeep Phase"));
+        QCOMPARE(round->text(), QString::fromUtf8("Round 1 \u00B7 Phase 50"));
+        QCOMPARE(now->text(), QStringLiteral("Upkeep"));
+        QTest::mouseClick(bar.cmdRefresh, Qt::LeftButton);
+        QCOMPARE(round->text(), QString::fromUtf8("Round 2 \u00B7 Phase 70"));
+        QCOMPARE(now->text(), QStringLiteral("Lonely"));
+
+        QStringList problems;
+        test::AnswerMessage("&Yes", problems);
+        QTest::mouseClick(W().editor().cmdDelete, Qt::LeftButton);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QCOMPARE(B().CombatantCount, 0);
+        QCOMPARE(bar.lblPhase->text(), QStringLiteral("none"));
+        QCOMPARE(bar.lblAction->text(), QString());
+        QCOMPARE(timeline.rowCount(), 0);
+        QCOMPARE(round->text(), QStringLiteral("No battle"));
+        QCOMPARE(now->text(), QString());
     }
 
     // Closing the players' window keeps its place, size and full screen for the next run and

@@ -59,12 +59,13 @@ private slots:
             battle.State.Acting_Combatant = acting;
             window.Refresh();
             const QString all = Texts(window).join('\n');
-            for (const QString& secret : secrets) QVERIFY2(!all.contains(secret), qPrintable(secret + " shown"));
+            for (const QString& secret : secrets)
+                QVERIFY2(!all.contains(secret), qPrintable(secret + " shown"));
             QVERIFY(all.contains("Orc"));
         }
         battle.State.Acting_Combatant = 2;
         window.Refresh();
-        QCOMPARE(test::Find<QLabel>(&window, "lblNow")->text(), QString::fromUtf8("\u2014"));
+        QCOMPARE(test::Find<QLabel>(&window, "lblNow")->text(), QStringLiteral("Someone acts"));
         // Events only when the game master shows them.
         battle.Prefs.ShowEventsToPlayers = true;
         window.Refresh();
@@ -77,7 +78,8 @@ private slots:
         battle.State.Acting_Combatant = 1;
         PlayerWindow window(battle);
         window.show();
-        QCOMPARE(test::Find<QLabel>(&window, "lblRound")->text(), QString::fromUtf8("Round 3 \u00B7 Phase 112"));
+        QCOMPARE(test::Find<QLabel>(&window, "lblRound")->text(),
+                 QString::fromUtf8("Round 3 \u00B7 Phase 112"));
         QCOMPARE(test::Find<QLabel>(&window, "lblNow")->text(), QStringLiteral("Grûk"));
         QStringList conditions;
         for (QLabel* label : window.findChildren<QLabel*>("lblCondition"))
@@ -85,8 +87,10 @@ private slots:
         QCOMPARE(conditions, (QStringList{"Unhurt", "Near death"}));
         battle.State.Phase = 150;
         battle.State.Acting_Combatant = 0;
+        battle.State.ActionText = "Upkeep Phase";
         window.Refresh();
-        QCOMPARE(test::Find<QLabel>(&window, "lblRound")->text(), QString::fromUtf8("Round 4 \u00B7 Phase 150"));
+        QCOMPARE(test::Find<QLabel>(&window, "lblRound")->text(),
+                 QString::fromUtf8("Round 3 \u00B7 Phase 150"));
         QCOMPARE(test::Find<QLabel>(&window, "lblNow")->text(), QStringLiteral("Upkeep"));
     }
 
