@@ -34,7 +34,8 @@ Battle FullBattle() {
     }
     battle.EventCount = kMaxRows;
     for (int row = 1; row <= kMaxRows; ++row)
-        battle.event(row) = BattleEvent{static_cast<std::int16_t>(pick(140, 400)), "Reinforcements " + std::to_string(row)};
+        battle.event(row) =
+            BattleEvent{static_cast<std::int16_t>(pick(140, 400)), "Reinforcements " + std::to_string(row)};
     return battle;
 }
 
@@ -51,5 +52,18 @@ void TimelineAndPreview(benchmark::State& state) {
     }
 }
 BENCHMARK(TimelineAndPreview)->Unit(benchmark::kMicrosecond);
+
+// The longest walk the upkeeps can make: everyone bleeding and healing, and one event far away,
+// so that the timeline passes some 600 upkeeps.
+void TimelineToAFarEvent(benchmark::State& state) {
+    Battle battle = FullBattle();
+    battle.EventCount = 1;
+    battle.event(1).Phase = 30000;
+    for (auto _ : state) {
+        Timeline timeline = ComputeTimeline(battle);
+        benchmark::DoNotOptimize(timeline);
+    }
+}
+BENCHMARK(TimelineToAFarEvent)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/UpkeepPreview.h"
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,17 @@ namespace vesk {
 struct Battle;
 
 enum class TimelineKind { Combatant, Event, Upkeep };
+
+// What the upkeeps the timeline passes do to a combatant's consciousness: the change (Unchanged
+// when there is none), the first upkeep at which it may happen, and the upkeep by which it has
+// happened for certain (0 while it only may).
+struct ConsciousnessChange {
+    Consciousness change = Consciousness::Unchanged;
+    int from = 0;
+    int by = 0;
+
+    bool operator==(const ConsciousnessChange&) const = default;
+};
 
 // One thing the clock will bring forward, at the phase the battle bar will show for it.
 struct TimelineEntry {
@@ -24,8 +37,22 @@ struct TimelineEntry {
     bool lostInitiative = false;
     bool stunned = false;
     bool mustParry = false;
+    // Combatants: what the upkeeps before its turn may have done to it; it acts here only if it
+    // is conscious by then.
+    ConsciousnessChange consciousness;
 
     bool operator==(const TimelineEntry&) const = default;
+};
+
+// A combatant the clock passes over: out now, or by the end of the timeline (change says when), or
+// coming to at a phase no one can foresee, since the clock has pushed it on while it was out.
+struct TimelineOut {
+    int row = 0;
+    ConsciousnessChange change;
+    // It may be conscious and act before the timeline ends, at a phase nobody can tell yet.
+    bool placeUnknown = false;
+
+    bool operator==(const TimelineOut&) const = default;
 };
 
 // What acts now: the battle bar's current action. Nobody when the clock has chosen nothing since
@@ -36,8 +63,8 @@ struct Timeline {
     // In the clock's own order, ties included, ending with the upkeep after the last combatant or
     // event. Empty while no battle runs.
     std::vector<TimelineEntry> coming;
-    // Rows of the combatants who are out; the clock passes over them.
-    std::vector<int> out;
+    // The combatants the clock passes over, in row order.
+    std::vector<TimelineOut> out;
     TimelineNow now = TimelineNow::NoBattle;
     // Index in `coming` of the entry that acts now; -1 when the current action is not in it (the
     // upkeep or the initiation action being shown, or an actor the clock would not choose again).
@@ -46,6 +73,8 @@ struct Timeline {
 
 // The order in which the clock will bring everything forward if nobody's next action changes:
 // the same choice as AdvanceClock, step after step, each entry passed over once it has come up.
+// The upkeeps on the way bleed and heal as they will: one who falls unconscious is passed over
+// after it, one who comes to comes where the clock will bring him.
 Timeline ComputeTimeline(const Battle& battle);
 
 // How both the timeline and the players' window write an entry: its phase, "200–250" for a run of

@@ -17,8 +17,18 @@ void AppendMark(std::string& marks, std::string_view mark) {
     marks += mark;
 }
 
+// "falls unconscious at 50", "may come to at 100", "comes to by 150" (where it only may before).
+void AppendConsciousness(std::string& marks, const ConsciousnessChange& change) {
+    if (change.change == Consciousness::Unchanged) return;
+    AppendMark(marks, ConsciousnessWords(change.change));
+    const bool later = change.by != 0 && change.by != change.from;
+    marks += later ? " by " : " at ";
+    AppendDecimal(marks, later ? change.by : change.from);
+}
+
 void SetMarks(std::string& marks, const TimelineEntry& entry, const Combatant& c) {
     marks.clear();
+    AppendConsciousness(marks, entry.consciousness);
     if (entry.stunned) AppendMark(marks, "stunned");
     if (entry.mustParry) AppendMark(marks, "must parry");
     if (entry.lostInitiative) AppendMark(marks, "lost initiative");
@@ -39,6 +49,15 @@ void SetPreviewText(std::string& text, const Battle& battle, const std::vector<U
         if (!text.empty()) text += '\n';
         AppendForecast(text, battle, forecast);
     }
+}
+
+// The whole line, for a column too narrow for it: "Orc (lost initiative, 2 saved actions)".
+void SetTooltip(TimelineLine& line) {
+    line.tooltip = line.what;
+    if (line.marks.empty()) return;
+    line.tooltip += " (";
+    line.tooltip += line.marks;
+    line.tooltip += ')';
 }
 
 // Hands out the lines one after the other, reusing the strings of the lines filled last time.
@@ -117,12 +136,7 @@ void FillTimelineLines(std::vector<TimelineLine>& lines, const Battle& battle, c
             line.upkeep = true;
             SetPreviewText(line.tooltip, battle, preview);
         } else {
-            line.tooltip = line.what;
-            if (!line.marks.empty()) {
-                line.tooltip += " (";
-                line.tooltip += line.marks;
-                line.tooltip += ')';
-            }
+            SetTooltip(line);
         }
         if (foreseen && previewOpen) {
             for (const UpkeepForecast& forecast : preview) {
@@ -135,11 +149,12 @@ void FillTimelineLines(std::vector<TimelineLine>& lines, const Battle& battle, c
     }
     if (!timeline.out.empty()) {
         writer.Next(TimelineLineKind::OutHeading).what = "Out";
-        for (int row : timeline.out) {
+        for (const TimelineOut& passed : timeline.out) {
             TimelineLine& out = writer.Next(TimelineLineKind::Out);
-            out.what = battle.combatant(row).Name;
-            out.tooltip = out.what;
-            out.combatant = row;
+            out.what = battle.combatant(passed.row).Name;
+            AppendConsciousness(out.marks, passed.change);
+            SetTooltip(out);
+            out.combatant = passed.row;
         }
     }
 }

@@ -110,6 +110,49 @@ TEST(TimelineLines, OpenTheUpkeepPreviewBeneathIt) {
     EXPECT_EQ(f.Lines(true)[2].tooltip, "Nobody bleeds or heals.");
 }
 
+// What the upkeeps do to consciousness is read in the marks: of the one who acts (if conscious
+// by then) and of those listed apart.
+TEST(TimelineLines, SayWhoFallsOrComesToAtWhichUpkeep) {
+    LinesFixture f;
+    f.battle.State.Acting_Combatant = 2;
+    // Grûk, out, may come to at 50 and surely does by 100: the Troll, before him, keeps the clock
+    // from pushing him on meanwhile.
+    Combatant& gruk = f.battle.combatant(1);
+    gruk.CurHp = 0;
+    gruk.Bleed = 1;
+    gruk.Clot = 100;
+    gruk.Heal = 5;
+    gruk.NextAction = 120;
+    f.Add("Troll", 110);
+    f.Add("Doomed", 105).CurHp = 2;
+    f.battle.combatant(6).Bleed = 3;
+    EXPECT_EQ(Texts(f.Lines(false)),
+              (std::vector<std::string>{
+                  "48|Gate opens|event", "50|Upkeep|", "*57|Orc|lost initiative, 2 saved actions",
+                  "60|Bleeder|", "100|Upkeep|", "110|Troll|", "120|Grûk|comes to by 100", "150|Upkeep|",
+                  "|Out|", "|Fallen|", "|Doomed|falls unconscious at 50"}));
+    EXPECT_EQ(f.Lines(false).back().tooltip, "Doomed (falls unconscious at 50)");
+    gruk.Bleed = 0;
+    gruk.Heal = 3;
+    EXPECT_EQ(Texts(f.Lines(false))[6], "120|Grûk|may come to at 50");
+}
+
+// After the clock has gone back below an upkeep that already ran, the upkeep that foresees is the
+// next one that will run.
+TEST(TimelineLines, ThePreviewGoesWithTheUpkeepThatRuns) {
+    LinesFixture f;
+    f.battle.State.Phase = 40;
+    f.battle.State.Last_Bleeding_Phase = 50;
+    const std::vector<TimelineLine> lines = f.Lines(true);
+    ASSERT_EQ(Texts(lines)[2], "50|Upkeep|already run");
+    EXPECT_FALSE(lines[2].upkeep);
+    EXPECT_EQ(lines[2].tooltip, "Upkeep (already run)");
+    EXPECT_EQ(Texts(lines)[5], "100|Upkeep|");
+    EXPECT_TRUE(lines[5].upkeep);
+    EXPECT_EQ(lines[5].tooltip, "Bleeder: bleeds 3 (Hp 17)");
+    EXPECT_EQ(lines[6].kind, TimelineLineKind::Forecast);
+}
+
 TEST(TimelineLines, ShowTheUpkeepOrTheInitiationBeingShownFirst) {
     LinesFixture f;
     f.battle.State.Phase = 50;

@@ -131,19 +131,19 @@ private slots:
         QCOMPARE(Lines(), QStringList({"*45|Grûk|", "47|Orc|", "50|Upkeep|", "70|Troll|lost initiative",
                                        "100|Upkeep|", "|Out|", "|Fallen|"}));
         QCOMPARE(View()->model()->index(2, 1).data(Qt::ToolTipRole).toString(),
-                 QStringLiteral("Orc: bleeds 3 (Hp 17), clots 1\u20132 (bleeding 1\u20132)"));
+                 QStringLiteral("Orc: bleeds 3 (Hp 17), clots 1 to 2 (bleeding 1 to 2)"));
 
         ClickLine("Upkeep");
         QCOMPARE(Lines().mid(2, 2),
-                 QStringList({"50|Upkeep|", "Orc: bleeds 3 (Hp 17), clots 1\u20132 (bleeding 1\u20132)||"}));
+                 QStringList({"50|Upkeep|", "Orc: bleeds 3 (Hp 17), clots 1 to 2 (bleeding 1 to 2)||"}));
 
         // Grûk takes its action: 45 + WS 5 + Delay 20 + 3, and the Orc comes up.
         dice_.Add(InitiativeFor(3));
         QTest::mouseClick(W().battleBar().cmdTake, Qt::LeftButton);
-        QCOMPARE(Lines(),
-                 QStringList({"*47|Orc|", "50|Upkeep|",
-                              "Orc: bleeds 3 (Hp 17), clots 1\u20132 (bleeding 1\u20132)||",
-                              "70|Troll|lost initiative", "73|Grûk|", "100|Upkeep|", "|Out|", "|Fallen|"}));
+        QCOMPARE(
+            Lines(),
+            QStringList({"*47|Orc|", "50|Upkeep|", "Orc: bleeds 3 (Hp 17), clots 1 to 2 (bleeding 1 to 2)||",
+                         "70|Troll|lost initiative", "73|Grûk|", "100|Upkeep|", "|Out|", "|Fallen|"}));
     }
 
     void aDoubleClickOnACombatantSelectsItInTheEditor() {
