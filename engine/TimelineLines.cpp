@@ -12,6 +12,8 @@ namespace vesk {
 
 namespace {
 
+const char* const kNobodyBleeds = "Nobody bleeds or heals.";
+
 void AppendMark(std::string& marks, std::string_view mark) {
     if (!marks.empty()) marks += ", ";
     marks += mark;
@@ -41,7 +43,7 @@ void SetMarks(std::string& marks, const TimelineEntry& entry, const Combatant& c
 
 void SetPreviewText(std::string& text, const Battle& battle, const std::vector<UpkeepForecast>& preview) {
     if (preview.empty()) {
-        text = "Nobody bleeds or heals.";
+        text = kNobodyBleeds;
         return;
     }
     text.clear();
@@ -78,6 +80,7 @@ public:
         line.tooltip.clear();
         line.current = false;
         line.upkeep = false;
+        line.hidden = false;
         line.combatant = 0;
         return line;
     }
@@ -117,6 +120,7 @@ void FillTimelineLines(std::vector<TimelineLine>& lines, const Battle& battle, c
                 const Combatant& c = battle.combatant(entry.row);
                 line.what = c.Name;
                 SetMarks(line.marks, entry, c);
+                line.hidden = c.HiddenFromPlayers;
                 line.combatant = entry.row;
                 break;
             }
@@ -145,6 +149,12 @@ void FillTimelineLines(std::vector<TimelineLine>& lines, const Battle& battle, c
                 detail.tooltip = detail.what;
                 detail.combatant = forecast.row;
             }
+            // Opened on an upkeep that touches nobody, the preview says so rather than nothing.
+            if (preview.empty()) {
+                TimelineLine& detail = writer.Next(TimelineLineKind::Forecast);
+                detail.what = kNobodyBleeds;
+                detail.tooltip = detail.what;
+            }
         }
     }
     if (!timeline.out.empty()) {
@@ -152,6 +162,7 @@ void FillTimelineLines(std::vector<TimelineLine>& lines, const Battle& battle, c
         for (const TimelineOut& passed : timeline.out) {
             TimelineLine& out = writer.Next(TimelineLineKind::Out);
             out.what = battle.combatant(passed.row).Name;
+            out.hidden = battle.combatant(passed.row).HiddenFromPlayers;
             AppendConsciousness(out.marks, passed.change);
             SetTooltip(out);
             out.combatant = passed.row;

@@ -10,10 +10,10 @@ struct Timeline;
 struct UpkeepForecast;
 
 enum class TimelineLineKind {
-    Now,          // the upkeep or the initiation action being shown, which the clock has passed
-    Entry,        // a combatant, an event or an upkeep to come
-    Forecast,     // one combatant's line of the next upkeep's preview, shown when it is opened
-    OutHeading,   // above the combatants who are out
+    Now,         // the upkeep or the initiation action being shown, which the clock has passed
+    Entry,       // a combatant, an event or an upkeep to come
+    Forecast,    // one combatant's line of the next upkeep's preview, shown when it is opened
+    OutHeading,  // above the combatants who are out
     Out,
 };
 
@@ -24,9 +24,10 @@ struct TimelineLine {
     std::string what;
     std::string marks;
     std::string tooltip;
-    bool current = false;   // what acts now
-    bool upkeep = false;    // the upkeep whose preview opens
-    int combatant = 0;      // the combatant's row, for selecting it; 0 for anything else
+    bool current = false;  // what acts now
+    bool upkeep = false;   // the upkeep whose preview opens
+    bool hidden = false;   // a combatant hidden from the players
+    int combatant = 0;     // the combatant's row, for selecting it; 0 for anything else
 
     bool operator==(const TimelineLine&) const = default;
 };

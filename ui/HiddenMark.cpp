@@ -10,8 +10,6 @@ namespace vesk {
 
 namespace {
 
-const QString kHiddenTip = QStringLiteral("Hidden from players");
-
 QIcon CrossedOutEye() {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -32,14 +30,23 @@ QIcon CrossedOutEye() {
 
 }  // namespace
 
+const QIcon& HiddenMarkIcon() {
+    static const QIcon eye = CrossedOutEye();
+    return eye;
+}
+
+const QString& HiddenMarkTip() {
+    static const QString tip = QStringLiteral("Hidden from players");
+    return tip;
+}
+
 void ShowHiddenMark(QListWidgetItem& item, bool hidden) {
     // Refreshed after every command: touch the item only where the mark changes.
-    const QString tip = hidden ? item.text() + "\n" + kHiddenTip : item.text();
+    const QString tip = hidden ? item.text() + "\n" + HiddenMarkTip() : item.text();
     if (item.toolTip() != tip) item.setToolTip(tip);
-    if ((item.data(Qt::AccessibleDescriptionRole).toString() == kHiddenTip) == hidden) return;
-    static const QIcon eye = CrossedOutEye();
-    item.setIcon(hidden ? eye : QIcon());
-    item.setData(Qt::AccessibleDescriptionRole, hidden ? kHiddenTip : QString());
+    if ((item.data(Qt::AccessibleDescriptionRole).toString() == HiddenMarkTip()) == hidden) return;
+    item.setIcon(hidden ? HiddenMarkIcon() : QIcon());
+    item.setData(Qt::AccessibleDescriptionRole, hidden ? HiddenMarkTip() : QString());
     QFont font = item.font();
     font.setItalic(hidden);
     item.setFont(font);

@@ -1,6 +1,8 @@
 #pragma once
 
+class QIcon;
 class QListWidgetItem;
+class QString;
 
 namespace vesk {
 
@@ -8,5 +10,10 @@ namespace vesk {
 // name, the name in italics and a line under the name in its tooltip. The item's text stays the
 // bare name.
 void ShowHiddenMark(QListWidgetItem& item, bool hidden);
+
+// The mark's pieces, for the other views that name combatants: the crossed-out eye and the line
+// "Hidden from players".
+const QIcon& HiddenMarkIcon();
+const QString& HiddenMarkTip();
 
 }  // namespace vesk

@@ -3,6 +3,7 @@
 #include "engine/Battle.h"
 #include "engine/Timeline.h"
 #include "engine/UpkeepPreview.h"
+#include "ui/HiddenMark.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -25,11 +26,12 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Enter chooses, as a double-click does.
+// Enter chooses, as a double-click does; a new width shares the columns out again.
 class TimelineView final : public QTreeView {
 public:
     using QTreeView::QTreeView;
     std::function<void(const QModelIndex&)> onEnter;
+    std::function<void()> onResize;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -39,7 +41,14 @@ protected:
         }
         QTreeView::keyPressEvent(event);
     }
+    void resizeEvent(QResizeEvent* event) override {
+        QTreeView::resizeEvent(event);
+        if (onResize) onResize();
+    }
 };
+
+// The marks take at most this share of the room beside the phases; the rest is for what comes.
+constexpr double kMarksShare = 0.45;
 
 }  // namespace
 
@@ -84,11 +93,12 @@ QVariant TimelineModel::data(const QModelIndex& index, int role) const {
                     return Q(line.marks);
             }
         case Qt::ToolTipRole:
+            if (line.hidden) return Q(line.tooltip) + "\n" + HiddenMarkTip();
             return line.tooltip.empty() ? QVariant() : Q(line.tooltip);
         case Qt::FontRole: {
             QFont font = QApplication::font();
             font.setBold(line.current || line.kind == TimelineLineKind::OutHeading);
-            font.setItalic(line.kind == TimelineLineKind::Forecast);
+            font.setItalic(line.kind == TimelineLineKind::Forecast || line.hidden);
             return font;
         }
         case Qt::ForegroundRole:
@@ -100,8 +110,10 @@ QVariant TimelineModel::data(const QModelIndex& index, int role) const {
             if (line.current) return QApplication::palette().color(QPalette::AlternateBase).darker(110);
             return {};
         case Qt::DecorationRole:
-            if (index.column() == kWhat && line.upkeep)
+            if (index.column() != kWhat) return {};
+            if (line.upkeep)
                 return QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+            if (line.hidden) return HiddenMarkIcon();
             return {};
         default:
             return {};
@@ -143,10 +155,14 @@ TimelinePanel::TimelinePanel(const Battle& battle, QWidget* parent)
     const int phase = metrics.horizontalAdvance(QStringLiteral("0000")) + gap;
     const int what = metrics.horizontalAdvance(QStringLiteral("Unnamed Combatant 10")) + gap;
     const int marks = metrics.horizontalAdvance(QStringLiteral("stunned, must parry")) + gap;
-    view_->header()->setStretchLastSection(true);
-    view_->header()->setSectionResizeMode(kPhase, QHeaderView::Interactive);
-    view_->header()->setSectionResizeMode(kWhat, QHeaderView::Interactive);
-    view_->header()->resizeSection(kWhat, what);
+    // The phases and the marks as wide as their widest text, what comes in all the rest: the
+    // columns always fill the view, so that it never scrolls sideways.
+    QHeaderView& header = *view_->header();
+    header.setStretchLastSection(false);
+    header.setSectionResizeMode(kPhase, QHeaderView::Fixed);
+    header.setSectionResizeMode(kWhat, QHeaderView::Stretch);
+    header.setSectionResizeMode(kMarks, QHeaderView::Fixed);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->setMinimumWidth(phase + what + marks + view_->verticalScrollBar()->sizeHint().width() +
                            2 * view_->frameWidth());
     connect(view_, &QAbstractItemView::clicked, this,
@@ -154,6 +170,7 @@ TimelinePanel::TimelinePanel(const Battle& battle, QWidget* parent)
     connect(view_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { Activate(index, Trigger::DoubleClick); });
     view->onEnter = [this](const QModelIndex& index) { Activate(index, Trigger::Enter); };
+    view->onResize = [this] { FitMarksColumn(); };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);
 }
@@ -168,6 +185,7 @@ void TimelinePanel::Refresh() {
             view_->setFirstColumnSpanned(static_cast<int>(row), {}, spanned);
     }
     FitPhaseColumn();
+    FitMarksColumn();
 }
 
 void TimelinePanel::FitPhaseColumn() {
@@ -182,6 +200,26 @@ void TimelinePanel::FitPhaseColumn() {
     const QFontMetrics metrics = view_->fontMetrics();
     const int width = metrics.horizontalAdvance(QString::fromStdString(text) + QStringLiteral("00"));
     view_->header()->resizeSection(kPhase, std::max(width, view_->header()->sectionSizeHint(kPhase)));
+}
+
+int TimelinePanel::MarksWidth(const std::string& marks) {
+    // Few different marks come up in a battle; each is measured once.
+    if (marksWidths_.size() > 256) marksWidths_.clear();
+    const auto [known, added] = marksWidths_.try_emplace(marks, 0);
+    if (added) known->second = view_->fontMetrics().horizontalAdvance(QString::fromStdString(marks));
+    return known->second;
+}
+
+void TimelinePanel::FitMarksColumn() {
+    int widest = 0;
+    for (const TimelineLine& line : model_->Lines())
+        if (!line.marks.empty()) widest = std::max(widest, MarksWidth(line.marks));
+    QHeaderView& header = *view_->header();
+    const int gap = view_->fontMetrics().horizontalAdvance(QStringLiteral("00"));
+    const int room = view_->viewport()->width() - header.sectionSize(kPhase);
+    const int most = static_cast<int>(room * kMarksShare);
+    const int width = std::max(header.sectionSizeHint(kMarks), std::min(widest + gap, most));
+    if (header.sectionSize(kMarks) != width) header.resizeSection(kMarks, width);
 }
 
 void TimelinePanel::Activate(const QModelIndex& index, Trigger trigger) {

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QTreeView;
@@ -53,6 +54,8 @@ private:
     enum class Trigger { Click, DoubleClick, Enter };
     void Activate(const QModelIndex& index, Trigger trigger);
     void FitPhaseColumn();
+    void FitMarksColumn();
+    int MarksWidth(const std::string& marks);
 
     const Battle& battle_;
     TimelineModel* model_ = nullptr;
@@ -61,6 +64,7 @@ private:
     std::vector<TimelineLine> next_;
     // The phase text the phase column was last made wide enough for.
     std::optional<std::string> fittedPhase_;
+    std::unordered_map<std::string, int> marksWidths_;
 };
 
 }  // namespace vesk

@@ -2,6 +2,7 @@
 #include "ui/TimelinePanel.h"
 #include "ui/support/DialogAnswers.h"
 
+#include <QIcon>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -106,6 +107,47 @@ private slots:
         QTest::keyClick(view, Qt::Key_Down);
         QTest::keyClick(view, Qt::Key_Return);
         QVERIFY(panel.PreviewOpen());
+    }
+
+    // A combatant hidden from the players carries the combatant list's mark here too.
+    void aHiddenCombatantIsMarkedAsInTheList() {
+        Battle battle = MidBattle();
+        battle.combatant(2).HiddenFromPlayers = true;
+        battle.combatant(3).HiddenFromPlayers = true;
+        TimelinePanel panel(battle);
+        panel.show();
+        panel.Refresh();
+        auto* view = test::Find<QTreeView>(&panel, "lisTimeline");
+        for (int row : {1, 4}) {  // the Orc coming, the fallen one out
+            const QModelIndex name = view->model()->index(row, 1);
+            QVERIFY2(!name.data(Qt::DecorationRole).value<QIcon>().isNull(), qPrintable(Cell(*view, row, 1)));
+            QVERIFY(name.data(Qt::FontRole).value<QFont>().italic());
+            QVERIFY(name.data(Qt::ToolTipRole).toString().endsWith("\nHidden from players"));
+        }
+        const QModelIndex gruk = view->model()->index(0, 1);
+        QVERIFY(gruk.data(Qt::DecorationRole).value<QIcon>().isNull());
+        QVERIFY(!gruk.data(Qt::FontRole).value<QFont>().italic());
+        QCOMPARE(gruk.data(Qt::ToolTipRole).toString(), QStringLiteral("Grûk"));
+    }
+
+    // The upkeep's tooltip says that it touches nobody; a click opens that line too.
+    void aClickOnAnUpkeepThatTouchesNobodyOpensItsLine() {
+        Battle battle = MidBattle();
+        battle.combatant(2).Bleed = 0;
+        TimelinePanel panel(battle);
+        panel.resize(420, 300);
+        panel.show();
+        panel.Refresh();
+        auto* view = test::Find<QTreeView>(&panel, "lisTimeline");
+        QCOMPARE(view->model()->index(2, 1).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Nobody bleeds or heals."));
+        const int lines = view->model()->rowCount();
+        ClickRow(*view, 2);
+        QVERIFY(panel.PreviewOpen());
+        QCOMPARE(view->model()->rowCount(), lines + 1);
+        QCOMPARE(Cell(*view, 3, 0).trimmed(), QStringLiteral("Nobody bleeds or heals."));
+        ClickRow(*view, 2);
+        QCOMPARE(view->model()->rowCount(), lines);
     }
 };
 

@@ -13,11 +13,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -197,6 +199,29 @@ private slots:
             }
         }
         QApplication::setFont(usual);
+    }
+
+    // The panel never scrolls sideways, empty or full, and an event's text has the room the marks
+    // do not need.
+    void theColumnsFillThePanelAndWhatComesGetsTheRoom() {
+        QVERIFY(!View()->horizontalScrollBar()->isVisible());
+        MidBattle();
+        B().event(++B().EventCount) = BattleEvent{55, "Wolves howl in the distance"};
+        W().screen().Refresh();
+        QVERIFY(!View()->horizontalScrollBar()->isVisible());
+        const int line = LineOf("Wolves");
+        const int margins =
+            2 * (View()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, View()) + 1);
+        for (int column : {1, 2}) {
+            const QModelIndex cell = View()->model()->index(line, column);
+            QVERIFY2(View()->visualRect(cell).width() >=
+                         View()->fontMetrics().horizontalAdvance(cell.data().toString()) + margins,
+                     qPrintable(cell.data().toString()));
+        }
+        QCOMPARE(View()->model()->index(line, 2).data().toString(), QStringLiteral("event"));
+        // The header's columns end where the view does.
+        QHeaderView& header = *View()->header();
+        QCOMPARE(header.sectionPosition(2) + header.sectionSize(2), View()->viewport()->width());
     }
 
     void viewTimelineHidesAndShowsItAndARestartKeepsTheChoice() {
