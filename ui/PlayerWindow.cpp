@@ -4,6 +4,8 @@
 #include "engine/PlayerView.h"
 #include "engine/Timeline.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FittingLabel.h"
+#include "ui/Mirror.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -11,24 +13,75 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vesk {
+
+// A label of a list row: as high as the pitch the window chose, whatever glyphs it shows, so
+// that the rows of a list stand evenly apart. A name may be cut with "…"; the rest never is.
+class RowLabel final : public ElidedLabel {
+public:
+    RowLabel(QWidget* parent, const char* name, bool cut) : ElidedLabel(parent), cut_(cut) {
+        setObjectName(name);
+        setTextFormat(Qt::PlainText);  // names are shown as typed, never as markup
+        // A name takes no more room than it needs, so that its marks stand right after it.
+        setSizePolicy(cut ? QSizePolicy::Maximum : QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    void SetPitch(int pitch) {
+        if (pitch_ == pitch) return;
+        pitch_ = pitch;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {TextWidth(), pitch_}; }
+    QSize minimumSizeHint() const override { return {cut_ ? 0 : TextWidth(), 0}; }
+
+private:
+    // The width of the whole text, measured once for each text and font.
+    int TextWidth() const {
+        if (measured_ != text() || measuredFont_ != font()) {
+            measured_ = text();
+            measuredFont_ = font();
+            const QMargins margins = contentsMargins();
+            // Rounded up, with a pixel to spare: a text in exactly its width is cut with "…".
+            width_ = static_cast<int>(std::ceil(QFontMetricsF(measuredFont_).horizontalAdvance(measured_))) +
+                     1 + margins.left() + margins.right();
+        }
+        return width_;
+    }
+
+    bool cut_ = false;
+    int pitch_ = 0;
+    mutable QString measured_;
+    mutable QFont measuredFont_;
+    mutable int width_ = 0;
+};
 
 namespace {
 
 // As many coming entries as fit a table's glance.
 constexpr std::size_t kNextShown = 8;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+// Type sizes as shares of the list's type.
+constexpr double kRoundType = 1.2;
+constexpr double kNowType = 3.0;
+constexpr double kHeadingType = 1.2;
+constexpr double kLegendType = 0.8;
+// Who acts has two lines of its type; what does not fit them is set smaller, down to this share.
+constexpr int kNowLines = 2;
+constexpr double kNowSmallest = 0.4;
+// A list row is this much higher than a line of its type.
+constexpr double kRowPitch = 1.15;
 
 // Writes a label only when what it shows changes: the window is refreshed after every command.
+// A tooltip that shows the whole of the old text goes with it, since it may name someone the
+// players may no longer see.
 void Put(QLabel& label, const QString& text) {
-    if (label.text() != text) label.setText(text);
+    if (label.text() == text) return;
+    if (QToolTip::isVisible() && QToolTip::text() == label.text()) QToolTip::hideText();
+    label.setText(text);
 }
 
 void PutStyle(QLabel& label, const QString& style) {
@@ -54,6 +107,8 @@ QString ConditionColour(Condition condition) {
 // A sign each, narrow enough to leave the names their room; the legend below says what they mean.
 const QString kStunnedMark = QStringLiteral("\u2605");
 const QString kMustParryMark = QStringLiteral("\u2694");
+// The marks in amber, apart from the names.
+const QString kMarksStyle = QStringLiteral("color: #FFD24D;");
 
 QString Marks(const PlayerLine& line) {
     QStringList marks;
@@ -62,13 +117,18 @@ QString Marks(const PlayerLine& line) {
     return marks.join(' ');
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, bool elided = false) {
-    QLabel* label = elided ? new ElidedLabel(parent) : new QLabel(parent);
+QLabel* MakeLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);  // names are shown as typed, never as markup
-    // A long name is cut to its column rather than widening the window past its screen.
-    if (elided) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+void Sized(QWidget& widget, int pixels, bool bold) {
+    QFont font = widget.font();
+    font.setPixelSize(std::max(1, pixels));
+    font.setBold(bold);
+    if (widget.font() != font) widget.setFont(font);
 }
 
 }  // namespace
@@ -87,9 +147,11 @@ PlayerWindow::PlayerWindow(const Battle& battle, QWidget* parent)
     setPalette(dark);
 
     lblRound_ = MakeLabel(this, "lblRound");
-    lblNow_ = MakeLabel(this, "lblNow");
-    lblNow_->setWordWrap(true);
-    lblNow_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblNow_ = new FittingLabel(this);
+    lblNow_->setObjectName("lblNow");
+    lblNow_->setTextFormat(Qt::PlainText);
+    lblNow_->SetSmallestShare(kNowSmallest);
+    lblNow_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     lblNextHeading_ = MakeLabel(this, "lblNextHeading");
     lblNextHeading_->setText(QStringLiteral("Next"));
     lblPartyHeading_ = MakeLabel(this, "lblPartyHeading");
@@ -99,35 +161,29 @@ PlayerWindow::PlayerWindow(const Battle& battle, QWidget* parent)
     lblLegend_ = MakeLabel(this, "lblLegend");
     lblLegend_->setText(kStunnedMark + QStringLiteral(" stunned     ") + kMustParryMark +
                         QStringLiteral(" must parry"));
-    lblLegend_->setStyleSheet(QStringLiteral("color: #FFD24D;"));
+    lblLegend_->setStyleSheet(kMarksStyle);
     cmdLeaveFullScreen_ = new QPushButton(QStringLiteral("Leave full screen (F11)"), this);
     cmdLeaveFullScreen_->setObjectName("cmdLeaveFullScreen");
     cmdLeaveFullScreen_->setVisible(false);
     cmdLeaveFullScreen_->setFocusPolicy(Qt::NoFocus);
     connect(cmdLeaveFullScreen_, &QPushButton::clicked, this, &PlayerWindow::ToggleFullScreen);
 
-    auto* nextGrid = new QGridLayout;
-    nextGrid->setColumnStretch(1, 1);
-    nextGrid->setHorizontalSpacing(24);
-    auto* partyGrid = new QGridLayout;
-    partyGrid->setColumnStretch(0, 1);
-    partyGrid->setHorizontalSpacing(24);
-    // The marks in amber, apart from the names, so that a long name never cuts them off.
-    const char* marks = "color: #FFD24D;";
-    nextPhases_ = {nextGrid, 0, "lblNextPhase", false, "", {}};
-    nextNames_ = {nextGrid, 1, "lblNextName", true, "", {}};
-    nextMarks_ = {nextGrid, 2, "lblNextMarks", false, marks, {}};
-    partyNames_ = {partyGrid, 0, "lblCombatantName", true, "", {}};
-    partyMarks_ = {partyGrid, 1, "lblMarks", false, marks, {}};
-    partyConditions_ = {partyGrid, 2, "lblCondition", false, "", {}};
+    next_ = {new QGridLayout, "lblNextPhase", "lblNextName", "lblNextMarks", nullptr, {}};
+    party_ = {new QGridLayout, nullptr, "lblCombatantName", "lblMarks", "lblCondition", {}};
+    for (QGridLayout* grid : {next_.grid, party_.grid}) {
+        grid->setHorizontalSpacing(24);
+        grid->setVerticalSpacing(0);
+    }
+    next_.grid->setColumnStretch(1, 1);
+    party_.grid->setColumnStretch(0, 1);
     auto* columns = new QHBoxLayout;
     auto* nextColumn = new QVBoxLayout;
     nextColumn->addWidget(lblNextHeading_);
-    nextColumn->addLayout(nextGrid);
+    nextColumn->addLayout(next_.grid);
     nextColumn->addStretch();
     auto* partyColumn = new QVBoxLayout;
     partyColumn->addWidget(lblPartyHeading_);
-    partyColumn->addLayout(partyGrid);
+    partyColumn->addLayout(party_.grid);
     partyColumn->addStretch();
     columns->addLayout(nextColumn, 1);
     columns->addSpacing(24);
@@ -151,70 +207,112 @@ void PlayerWindow::Refresh() {
     Show(ComputePlayerView(battle_, ComputeTimeline(battle_), kNextShown));
 }
 
-QLabel& PlayerWindow::LineOf(Column& column, std::size_t index) {
-    while (column.labels.size() <= index) {
-        QLabel* label = MakeLabel(this, column.name, column.elided);
-        label->setStyleSheet(QString::fromLatin1(column.style));
-        column.grid->addWidget(label, static_cast<int>(column.labels.size()), column.column);
-        column.labels.push_back(label);
+PlayerWindow::Row& PlayerWindow::RowOf(List& list, std::size_t index) {
+    while (list.rows.size() <= index) {
+        const int at = static_cast<int>(list.rows.size());
+        Row row;
+        row.name = new RowLabel(this, list.nameName, true);
+        row.marks = new RowLabel(this, list.marksName, false);
+        row.marks->setStyleSheet(kMarksStyle);
+        auto* named = new QHBoxLayout;
+        named->setSpacing(12);
+        named->addWidget(row.name);
+        named->addWidget(row.marks);
+        named->addStretch();
+        int column = 0;
+        if (list.phaseName != nullptr) {
+            row.phase = new RowLabel(this, list.phaseName, false);
+            list.grid->addWidget(row.phase, at, column++);
+        }
+        list.grid->addLayout(named, at, column++);
+        if (list.conditionName != nullptr) {
+            row.condition = new RowLabel(this, list.conditionName, false);
+            list.grid->addWidget(row.condition, at, column);
+        }
+        for (RowLabel* label : {row.phase, row.name, row.marks, row.condition}) {
+            if (label == nullptr) continue;
+            Sized(*label, listPixels_, false);
+            label->SetPitch(rowPitch_);
+        }
+        list.rows.push_back(row);
     }
-    return *column.labels[index];
+    return list.rows[index];
 }
 
-void PlayerWindow::Fill(Column& column, std::size_t index, const QString& text) {
-    if (index < column.labels.size()) Put(*column.labels[index], text);
+void PlayerWindow::ShowList(List& list, const std::vector<PlayerLine>& lines) {
+    for (std::size_t i = 0; i < std::max(lines.size(), list.rows.size()); ++i) {
+        Row& row = RowOf(list, i);
+        const PlayerLine* line = i < lines.size() ? &lines[i] : nullptr;
+        Put(*row.name, line != nullptr ? LineToShow(line->text) : QString());
+        Put(*row.marks, line != nullptr ? Marks(*line) : QString());
+        if (row.phase != nullptr) {
+            Put(*row.phase, line != nullptr ? Q(line->phase) : QString());
+            // Without phases the column goes, and the names move to the left edge.
+            if (row.phase->isVisibleTo(this) == row.phase->text().isEmpty())
+                row.phase->setVisible(!row.phase->text().isEmpty());
+        }
+        if (row.condition != nullptr) {
+            Put(*row.condition,
+                line != nullptr ? QString::fromLatin1(ConditionWord(line->condition)) : QString());
+            PutStyle(*row.condition, line != nullptr
+                                         ? QStringLiteral("color: %1;").arg(ConditionColour(line->condition))
+                                         : QString());
+        }
+    }
 }
 
 void PlayerWindow::Show(const PlayerView& view) {
     Put(*lblRound_, Q(view.heading));
-    Put(*lblNow_, Q(view.now));
-
-    const std::size_t lines = std::max(nextNames_.labels.size(), partyNames_.labels.size());
-    for (std::size_t i = 0; i < std::max(view.next.size(), nextNames_.labels.size()); ++i) {
-        for (Column* column : {&nextPhases_, &nextNames_, &nextMarks_}) LineOf(*column, i);
-        const PlayerLine* line = i < view.next.size() ? &view.next[i] : nullptr;
-        Fill(nextPhases_, i, line != nullptr ? Q(line->phase) : QString());
-        Fill(nextNames_, i, line != nullptr ? Q(line->text) : QString());
-        Fill(nextMarks_, i, line != nullptr ? Marks(*line) : QString());
-    }
-    for (std::size_t i = 0; i < std::max(view.combatants.size(), partyNames_.labels.size()); ++i) {
-        for (Column* column : {&partyNames_, &partyMarks_, &partyConditions_}) LineOf(*column, i);
-        const PlayerLine* line = i < view.combatants.size() ? &view.combatants[i] : nullptr;
-        Fill(partyNames_, i, line != nullptr ? Q(line->text) : QString());
-        Fill(partyMarks_, i, line != nullptr ? Marks(*line) : QString());
-        Fill(partyConditions_, i,
-             line != nullptr ? QString::fromLatin1(ConditionWord(line->condition)) : QString());
-        PutStyle(
-            *partyConditions_.labels[i],
-            line != nullptr ? QStringLiteral("color: %1;").arg(ConditionColour(line->condition)) : QString());
-    }
+    // No place shows more of a text than a line holds; who acts is cut before it is laid out.
+    Put(*lblNow_, LineToShow(view.now));
+    const std::size_t rows = std::max(next_.rows.size(), party_.rows.size());
+    ShowList(next_, view.next);
+    ShowList(party_, view.combatants);
     const bool marked = std::any_of(view.combatants.begin(), view.combatants.end(),
                                     [](const PlayerLine& line) { return line.stunned || line.mustParry; });
     if (lblLegend_->isVisibleTo(this) != marked) lblLegend_->setVisible(marked);
-    if (std::max(nextNames_.labels.size(), partyNames_.labels.size()) != lines) ScaleType();
+    if (std::max(next_.rows.size(), party_.rows.size()) != rows) ScaleType();
 }
 
-// Type that grows with the window, so that a projector's picture reads from across the room.
+// Type that grows with the window, so that a projector's picture reads from across the room, and
+// shrinks with the lists, so that the longer one still fits.
 void PlayerWindow::ScaleType() {
-    // Big enough to read across a table, small enough that the longer of the two lists fits.
-    const double rows =
-        static_cast<double>(std::max({nextNames_.labels.size(), partyNames_.labels.size(), std::size_t{8}}));
-    // Room for the round, two lines of who acts and the headings above the lists.
-    const double unit = std::max(10.0, std::min(width() / 44.0, height() / (rows * 1.6 + 12.0)));
-    auto sized = [](QWidget& widget, double pixels, bool bold) {
-        QFont font = widget.font();
-        font.setPixelSize(static_cast<int>(pixels));
-        font.setBold(bold);
-        if (widget.font() != font) widget.setFont(font);
-    };
-    sized(*lblRound_, unit * 1.2, false);
-    sized(*lblNow_, unit * 3.0, true);
-    sized(*lblNextHeading_, unit * 1.2, true);
-    sized(*lblPartyHeading_, unit * 1.2, true);
-    sized(*lblLegend_, unit * 0.8, false);
-    for (const Column* column :
-         {&nextPhases_, &nextNames_, &nextMarks_, &partyNames_, &partyMarks_, &partyConditions_})
-        for (QLabel* label : column->labels) sized(*label, unit, false);
+    const int rows = static_cast<int>(std::max({next_.rows.size(), party_.rows.size(), kNextShown}));
+    // A first guess in proportion to the type, then smaller until the parts as laid out fit.
+    QFont probe = font();
+    probe.setPixelSize(100);
+    const double line = QFontMetricsF(probe).lineSpacing() / 100.0;
+    const double perUnit =
+        line * (kRoundType + kNowLines * kNowType + kHeadingType + kLegendType + rows * kRowPitch);
+    const QMargins margins = layout()->contentsMargins();
+    // The margins, the spacing between the window's five parts and the gap above the lists.
+    const int fixed = margins.top() + margins.bottom() + 4 * layout()->spacing() + 12;
+    double unit = std::max(8.0, std::min(width() / 44.0, (height() - fixed) / perUnit));
+    for (;; unit = std::max(8.0, unit - 0.5)) {
+        listPixels_ = static_cast<int>(unit);
+        rowPitch_ = static_cast<int>(std::ceil(line * unit * kRowPitch));
+        Sized(*lblRound_, static_cast<int>(unit * kRoundType), false);
+        Sized(*lblNow_, static_cast<int>(unit * kNowType), true);
+        lblNow_->setFixedHeight(kNowLines * QFontMetrics(lblNow_->font()).lineSpacing());
+        Sized(*lblNextHeading_, static_cast<int>(unit * kHeadingType), true);
+        Sized(*lblPartyHeading_, static_cast<int>(unit * kHeadingType), true);
+        Sized(*lblLegend_, static_cast<int>(unit * kLegendType), false);
+        const int top =
+            std::max(lblRound_->sizeHint().height(),
+                     cmdLeaveFullScreen_->isVisibleTo(this) ? cmdLeaveFullScreen_->sizeHint().height() : 0);
+        const int needed = fixed + top + lblNow_->height() + lblPartyHeading_->sizeHint().height() +
+                           rows * rowPitch_ + lblLegend_->sizeHint().height();
+        if (needed <= height() || unit <= 8.0) break;
+    }
+    for (List* list : {&next_, &party_}) {
+        for (const Row& row : list->rows) {
+            for (RowLabel* label : {row.phase, row.name, row.marks, row.condition}) {
+                if (label == nullptr) continue;
+                Sized(*label, listPixels_, false);
+                label->SetPitch(rowPitch_);
+            }
+        }
+    }
 }
 
 void PlayerWindow::ToggleFullScreen() {

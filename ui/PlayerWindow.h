@@ -9,7 +9,10 @@ class QPushButton;
 
 namespace vesk {
 
+class FittingLabel;
+class RowLabel;
 struct Battle;
+struct PlayerLine;
 struct PlayerView;
 
 // The players' window for a second screen or a projector: the phase and round, who acts in large
@@ -37,34 +40,40 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // One column of a list: a label per line, made as the list grows and emptied as it shrinks.
-    struct Column {
+    // One line of a list: its phase (of what comes next), the name with its marks right after it,
+    // and the condition (of a combatant).
+    struct Row {
+        RowLabel* phase = nullptr;
+        RowLabel* name = nullptr;
+        RowLabel* marks = nullptr;
+        RowLabel* condition = nullptr;
+    };
+    // A list of rows, made as the list grows and emptied as it shrinks.
+    struct List {
         QGridLayout* grid = nullptr;
-        int column = 0;
-        const char* name = "";
-        bool elided = false;
-        const char* style = "";
-        std::vector<QLabel*> labels;
+        const char* phaseName = nullptr;  // without one the list shows no phases
+        const char* nameName = "";
+        const char* marksName = "";
+        const char* conditionName = nullptr;  // without one the list shows no conditions
+        std::vector<Row> rows;
     };
 
     void Show(const PlayerView& view);
+    void ShowList(List& list, const std::vector<PlayerLine>& lines);
+    Row& RowOf(List& list, std::size_t index);
     void ScaleType();
-    QLabel& LineOf(Column& column, std::size_t index);
-    static void Fill(Column& column, std::size_t index, const QString& text);
 
     const Battle& battle_;
     QLabel* lblRound_ = nullptr;
-    QLabel* lblNow_ = nullptr;
+    FittingLabel* lblNow_ = nullptr;
     QLabel* lblNextHeading_ = nullptr;
     QLabel* lblPartyHeading_ = nullptr;
     QLabel* lblLegend_ = nullptr;
-    Column nextPhases_;
-    Column nextNames_;
-    Column nextMarks_;
-    Column partyNames_;
-    Column partyMarks_;
-    Column partyConditions_;
+    List next_;
+    List party_;
     QPushButton* cmdLeaveFullScreen_ = nullptr;
+    int rowPitch_ = 0;
+    int listPixels_ = 0;
 };
 
 }  // namespace vesk

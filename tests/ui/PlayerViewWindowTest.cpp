@@ -5,6 +5,7 @@
 #include "storage/HiddenMarks.h"
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
 #include "ui/PlayerWindow.h"
@@ -15,6 +16,8 @@
 #include "ui/support/Menus.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <memory>
@@ -180,6 +184,9 @@ private slots:
         QVERIFY(!B().Prefs.ShowPhasesToPlayers);
         QCOMPARE(Shown(*players, "lblNextName"), (QStringList{"Grûk", "Orc", "Upkeep"}));
         QCOMPARE(Shown(*players, "lblNextPhase"), QStringList());
+        // Without phases the names stand at the left edge of their list.
+        QLabel* first = players->findChildren<QLabel*>("lblNextName").front();
+        QTRY_COMPARE(first->mapTo(players, QPoint()).x(), Find<QLabel>(players, "lblNextHeading")->x());
         QCOMPARE(Find<QLabel>(players, "lblRound")->text(), QStringLiteral("Round 3"));
         QVERIFY(ClickMenuEntry(*W().menuBar(), *M().preferences, *M().mnuShowEvents));
         QCOMPARE(Shown(*players, "lblNextName"),
@@ -426,6 +433,41 @@ private slots:
         QListWidget& reopened = *W().editor().lisCombatants;
         QVERIFY(reopened.item(0)->icon().isNull());
         QCOMPARE(reopened.item(2)->toolTip(), reopened.item(2)->text() + "\nHidden from players");
+    }
+
+    // A long name cut in the players' window shows whole in a tooltip; once the game master hides
+    // that combatant, the tooltip goes with the name. Any key or click closes a tooltip by itself,
+    // so the entry is chosen here without one: the window must not count on it.
+    void aTooltipWithAHiddenNameGoesAtOnce() {
+        const QString name =
+            QStringLiteral("Brother Aldric of the Silver Vale, Warden of the Northern Fens and the Gate");
+        for (const QString& each : {QStringLiteral("Grûk"), name}) {
+            QTest::mouseClick(W().editor().cmdNew, Qt::LeftButton);
+            test::TypeInto(*W().editor().txtName, each);
+        }
+        QCOMPARE(B().State.SelectedIndex, 1);
+        PlayerWindow* players = OpenByMenu();
+        QVERIFY(players != nullptr);
+        players->resize(640, 420);
+        QTRY_COMPARE(players->size(), QSize(640, 420));
+        QLabel* shown = nullptr;
+        for (QLabel* label : players->findChildren<QLabel*>("lblCombatantName"))
+            if (label->text() == name) shown = label;
+        QVERIFY(shown != nullptr);
+        QVERIFY(static_cast<ElidedLabel*>(shown)->ShownText() != name);
+
+        // The tooltip a mouse resting on the name asks for.
+        const QPoint middle = shown->rect().center();
+        QHelpEvent rest(QEvent::ToolTip, middle, shown->mapToGlobal(middle));
+        QApplication::sendEvent(shown, &rest);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), name);
+
+        M().mnuHideFromPlayers->trigger();
+        QVERIFY(B().combatant(2).HiddenFromPlayers);
+        QVERIFY(shown->text().isEmpty());
+        // It fades within a moment, long before a tooltip's own ten seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
     }
 
     void openingAgainRaisesTheSameWindow() {
