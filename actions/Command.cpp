@@ -61,6 +61,7 @@ CommandStep::~CommandStep() {
                             joinKey_.empty() ? History::Join::SameBox : History::Join::IntoLast);
         }
     }
+    if (context_.stepEnded) context_.stepEnded();
     Refresh(context_);
 }
 

@@ -144,6 +144,7 @@ void EndEdit(Context& context, EditorField field, int row) {
         history->Record(battle, std::string("Edit ") + FieldCaption(field), battle.combatant(row).Name,
                         battle.State.Phase, key);
     }
+    if (context.stepEnded) context.stepEnded();
     ShowBattle(context);
 }
 

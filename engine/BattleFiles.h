@@ -27,6 +27,9 @@ public:
     // A number never given before: Open and New battle give one to the battle they bring, Begin
     // to the run of the clock it starts.
     int FreshNumber() { return nextNumber_++; }
+    // The next fresh number; set again where the files come back from the journal.
+    int NextNumber() const { return nextNumber_; }
+    void SetNextNumber(int number) { nextNumber_ = number; }
 
     // The file battle `number` belongs to; nullptr while it has none.
     const std::string* OwnFile(int number) const;
@@ -44,11 +47,15 @@ public:
     const std::string* AutosaveFile(int number) const;
     void SetAutosaveFile(int number, const std::string& path);
 
-private:
     struct OwnFileFacts {
         std::string path;
         bool wholePath = false;
     };
+    // Every battle's own file and every run's autosave file, for the journal.
+    const std::map<int, OwnFileFacts>& OwnFiles() const { return ownFiles_; }
+    const std::map<int, std::string>& AutosaveFiles() const { return autosaveFiles_; }
+
+private:
     std::map<int, OwnFileFacts> ownFiles_;
     std::map<std::string, FileText> texts_;
     std::map<int, std::string> autosaveFiles_;

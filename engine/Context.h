@@ -21,6 +21,10 @@ struct Context {
     std::function<void(Context&, const std::string& path)> saveBattle;
     // Where the commands record their steps for undo; none in programs that keep no history.
     History* history = nullptr;
+    // Told at the end of every command and of every keystroke the editor writes back, once the
+    // history holds its step, so that the crash journal keeps all the step changed at once.
+    // Empty when nobody listens.
+    std::function<void()> stepEnded = {};
 };
 
 }  // namespace vesk

@@ -202,4 +202,60 @@ void History::GoTo(Battle& battle, std::size_t point) {
     while (point_ < point) StepForward(battle);
 }
 
+History::History(const Battle& battle, std::deque<StepBytes> steps, std::size_t point, bool preludeShown,
+                 std::size_t stepBound, std::size_t byteBound)
+    : History(battle, stepBound, byteBound) {
+    steps_ = std::move(steps);
+    for (const StepBytes& step : steps_) bytes_ += Cost(step);
+    point_ = std::min(point, steps_.size());
+    preludeShown_ = preludeShown && point_ < steps_.size();
+    Trim();
+}
+
+void History::ReplayRecorded(Battle& battle, StepBytes step) {
+    // As Record: where the step after the point began, the new one begins, and the rest goes.
+    if (preludeShown_) PlayPrelude(steps_[point_], false, battle, base_);
+    preludeShown_ = false;
+    pending_.clear();
+    open_.reset();
+    DropAfterPoint();
+    PlayPrelude(step, true, battle, base_);
+    PlayChanges(step, true, battle, base_);
+    baseReplacements_ = battle.State.LogText.Replacements();
+    Push(std::move(step));
+}
+
+void History::ReplayJoined(Battle& battle, StepBytes step) {
+    if (steps_.empty() || point_ != steps_.size()) return;
+    // Back to where the last step began, then on to where the joined one ends: a field the join
+    // took back to its first value is in neither.
+    PlayChanges(steps_.back(), false, battle, base_);
+    PlayChanges(step, true, battle, base_);
+    baseReplacements_ = battle.State.LogText.Replacements();
+    bytes_ -= Cost(steps_.back());
+    bytes_ += Cost(step);
+    steps_.back() = std::move(step);
+    Trim();
+}
+
+void History::ReplayEmptied(Battle& battle) {
+    if (steps_.empty() || point_ != steps_.size()) return;
+    PlayChanges(steps_.back(), false, battle, base_);
+    baseReplacements_ = battle.State.LogText.Replacements();
+    pending_ = ReadPrelude(steps_.back());
+    bytes_ -= Cost(steps_.back());
+    steps_.pop_back();
+    --point_;
+    open_.reset();
+}
+
+void History::ReplayNoted(Battle& battle, std::vector<FieldChange> noted) {
+    // What is noted stands in the battle and in the base alike, as Note leaves them.
+    for (Battle* target : {&battle, &base_}) {
+        SetFields(*target, pending_, false);
+        SetFields(*target, noted, true);
+    }
+    pending_ = std::move(noted);
+}
+
 }  // namespace vesk

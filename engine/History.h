@@ -79,6 +79,23 @@ public:
     // Tells observer of every change from now on.
     void Observe(std::function<void(const HistoryChange&)> observer) { observer_ = std::move(observer); }
 
+    // For a journal that keeps the history on the disk and brings it back after a crash.
+    // The history as the journal kept it: its steps, oldest first, the point among them, whether
+    // the battle stands where the step after the point began, and the battle as it stands there.
+    History(const Battle& battle, std::deque<StepBytes> steps, std::size_t point, bool preludeShown,
+            std::size_t stepBound = kStepBound, std::size_t byteBound = kByteBound);
+    // What was noted since the last step (where the next one begins), and whether the prelude of
+    // the step after the point is shown: with the steps, all a journal must keep.
+    const std::vector<FieldChange>& Noted() const { return pending_; }
+    bool PreludeShown() const { return preludeShown_; }
+    // Does again, on the battle as it then stood, what the observer was told: step bytes recorded
+    // at the point; the last step as a keystroke joined to it left it; the last step gone as a
+    // keystroke took its box back; and what was noted since the last step.
+    void ReplayRecorded(Battle& battle, StepBytes step);
+    void ReplayJoined(Battle& battle, StepBytes step);
+    void ReplayEmptied(Battle& battle);
+    void ReplayNoted(Battle& battle, std::vector<FieldChange> noted);
+
 private:
     void Tell(HistoryChange::Kind kind, std::size_t first, std::size_t count = 1) const;
     void Push(StepBytes step);

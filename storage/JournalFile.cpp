@@ -24,6 +24,16 @@ std::uint32_t Checksum(std::string_view bytes) {
 
 }  // namespace
 
+RecordFrame FrameOf(std::uint8_t kind, std::string_view payload) {
+    RecordFrame frame;
+    PutWord(frame.head, static_cast<std::uint32_t>(payload.size()));
+    frame.head += static_cast<char>(kind);
+    auto checksum = crc32_z(0, reinterpret_cast<const Bytef*>(frame.head.data()), frame.head.size());
+    checksum = crc32_z(checksum, reinterpret_cast<const Bytef*>(payload.data()), payload.size());
+    PutWord(frame.tail, static_cast<std::uint32_t>(checksum));
+    return frame;
+}
+
 void AppendRecordBytes(std::string& out, std::uint8_t kind, std::string_view payload) {
     const std::size_t start = out.size();
     out.reserve(start + RecordSize(payload.size()));

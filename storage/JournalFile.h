@@ -26,6 +26,12 @@ inline constexpr std::uint8_t kJournalClosedKind = 0xFF;
 // A record as it stands on the disk: the payload's length (4 bytes, little-endian), the kind
 // (1 byte), the payload, and the CRC-32 of all that (4 bytes, little-endian).
 void AppendRecordBytes(std::string& out, std::uint8_t kind, std::string_view payload);
+// The bytes before and after a record's payload, for writing a long payload where it lies.
+struct RecordFrame {
+    std::string head;
+    std::string tail;
+};
+RecordFrame FrameOf(std::uint8_t kind, std::string_view payload);
 inline constexpr std::size_t RecordSize(std::size_t payloadSize) {
     return 4 + 1 + payloadSize + 4;
 }

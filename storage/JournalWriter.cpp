@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -148,6 +149,22 @@ void JournalWriter::Run() {
         lock.unlock();
         Process(batch);
         lock.lock();
+        // A few written payloads are kept for their room; a huge one goes back to the system.
+        constexpr std::size_t kSpares = 4;
+        constexpr std::size_t kMostRoom = 16 * 1024 * 1024;
+        for (Item& item : batch) {
+            if (item.payload.capacity() > kMostRoom) continue;
+            // The roomiest are kept, so that the next whole table's step finds one.
+            if (spare_.size() == kSpares) {
+                auto smallest = std::min_element(spare_.begin(), spare_.end(), [](auto& a, auto& b) {
+                    return a.capacity() < b.capacity();
+                });
+                if (smallest->capacity() >= item.payload.capacity()) continue;
+                spare_.erase(smallest);
+            }
+            item.payload.clear();
+            spare_.push_back(std::move(item.payload));
+        }
         done_ = batch.back().ticket;
         const bool safe = working_;
         if (safe) synced_ = done_;
@@ -161,27 +178,37 @@ void JournalWriter::Run() {
 }
 
 void JournalWriter::Process(std::deque<Item>& batch) {
-    std::string bytes;
-    for (Item& item : batch) {
-        if (item.rewrite) {
-            // The new journal holds everything queued before it.
-            bytes.clear();
-            ReplaceWith(item.records);
-        } else if (Working()) {
-            AppendRecordBytes(bytes, item.kind, item.payload);
+    // The new journal of a rewrite holds everything queued before it.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        if (batch[i].rewrite) from = i;
+    if (batch[from].rewrite && !ReplaceWith(batch[from].records)) return;
+    if (!Working()) return;
+    // Short records are gathered into one write; a long one is written where it lies.
+    constexpr std::size_t kLong = 64 * 1024;
+    std::string gathered;
+    bool written = true;
+    bool any = false;
+    for (std::size_t i = from; i < batch.size() && written; ++i) {
+        const Item& item = batch[i];
+        if (item.rewrite) continue;
+        any = true;
+        if (item.payload.size() < kLong) {
+            AppendRecordBytes(gathered, item.kind, item.payload);
+            continue;
         }
+        const RecordFrame frame = FrameOf(item.kind, item.payload);
+        written = WriteAll(fd_, gathered) && WriteAll(fd_, frame.head) && WriteAll(fd_, item.payload) &&
+                  WriteAll(fd_, frame.tail);
+        gathered.clear();
     }
-    if (!bytes.empty() && Working()) WriteOut(bytes);
-}
-
-bool JournalWriter::WriteOut(const std::string& bytes) {
-    if (!WriteAll(fd_, bytes) || ::fdatasync(fd_) != 0) {
+    if (!any) return;
+    if (!written || !WriteAll(fd_, gathered) || ::fdatasync(fd_) != 0) {
         Fail(Reason(errno, path_));
-        return false;
+        return;
     }
     const std::lock_guard lock(mutex_);
     ++syncs_;
-    return true;
 }
 
 bool JournalWriter::ReplaceWith(const std::vector<JournalRecord>& records) {
@@ -208,6 +235,16 @@ bool JournalWriter::ReplaceWith(const std::vector<JournalRecord>& records) {
     ++syncs_;
     working_ = true;
     return true;
+}
+
+std::string JournalWriter::Buffer() {
+    const std::lock_guard lock(mutex_);
+    if (spare_.empty()) return {};
+    auto roomiest = std::max_element(spare_.begin(), spare_.end(),
+                                     [](auto& a, auto& b) { return a.capacity() < b.capacity(); });
+    std::string buffer = std::move(*roomiest);
+    spare_.erase(roomiest);
+    return buffer;
 }
 
 bool JournalWriter::WaitSynced(std::uint64_t ticket, std::chrono::milliseconds limit) {

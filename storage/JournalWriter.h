@@ -46,6 +46,9 @@ public:
     // what the history holds), written beside it and renamed over it once it is on the disk. It
     // also brings a journal that failed back to work, when the disk takes it again.
     std::uint64_t Rewrite(std::vector<JournalRecord> records);
+    // An empty string to build the next payload in, its room kept from a payload already
+    // written: a long payload then costs no fresh memory from the system.
+    std::string Buffer();
     // Waits until the record of ticket is on the disk; false when that takes longer than limit or
     // the journal failed.
     bool WaitSynced(std::uint64_t ticket, std::chrono::milliseconds limit);
@@ -75,7 +78,6 @@ private:
     std::uint64_t Queue(Item item, bool urgent);
     void Run();
     void Process(std::deque<Item>& batch);
-    bool WriteOut(const std::string& bytes);
     bool ReplaceWith(const std::vector<JournalRecord>& records);
     void Fail(const std::string& reason);
 
@@ -90,6 +92,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable progress_;
     std::deque<Item> queue_;
+    std::vector<std::string> spare_;
     std::chrono::steady_clock::time_point firstQueued_;
     bool urgent_ = false;
     bool flushWanted_ = false;

@@ -3,18 +3,19 @@
 #include "actions/CommandStates.h"
 #include "actions/FileCommands.h"
 #include "storage/BattleFile.h"
+#include "storage/BattleJournal.h"
 #include "ui/BattleBar.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/Mirror.h"
-#include "ui/TimelinePanel.h"
 #include "ui/PlayerWindow.h"
+#include "ui/TimelinePanel.h"
 
-#include <QAction>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -125,7 +126,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (popup != popups_.end() && IsPopupKey(*event)) {
         auto* widget = static_cast<QWidget*>(watched);
         QPoint at(widget->width() / 4, widget->height() / 4);
-        if (auto* view = qobject_cast<QAbstractItemView*>(widget); view != nullptr && view->currentIndex().isValid())
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget);
+            view != nullptr && view->currentIndex().isValid())
             at = view->viewport()->mapTo(view, view->visualRect(view->currentIndex()).center());
         if (!popup->second->isVisible()) popup->second->popup(widget->mapToGlobal(at));
         return true;
@@ -150,6 +152,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     dialogs_.CloseDialogs();
     ClosePlayerView();
+    // A clean exit: nothing is left to bring back at the next start.
+    if (journal_) journal_->Close();
     emit shuttingDown();
     event->accept();
 }

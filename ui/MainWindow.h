@@ -17,6 +17,8 @@ class QMenu;
 namespace vesk {
 
 class BattleBar;
+class BattleJournal;
+struct BroughtBack;
 class CombatantEditor;
 class TimelinePanel;
 class PlayerWindow;
@@ -54,6 +56,16 @@ public:
     // View > Player View: opens the players' window, or brings it to the front.
     void OpenPlayerView();
 
+    // Takes the battle and the history a journal brought back in place of the empty battle of
+    // the start; the preferences stay this run's. Before the journal is kept.
+    void BringBack(BroughtBack brought);
+    // Keeps the journal of the window's battle from now on; a clean exit closes it.
+    void KeepJournal(std::unique_ptr<BattleJournal> journal);
+    BattleJournal* journal() { return journal_.get(); }
+    // "Battle steps cannot be kept for recovery: <reason>", once a run, whichever thread found it:
+    // the message comes up in the window's own turn, and play goes on.
+    void WarnOfJournalProblem(const std::string& reason);
+
     // Runs one command of the core on the window's battle. Every button, menu entry and list
     // choice comes through here; the command shows the battle when it ends.
     template <typename Command, typename... Args>
@@ -90,6 +102,9 @@ private:
     Battle battle_;
     // Declared after the battle it starts from, before the context that reaches it.
     History history_{battle_};
+    // Gone before the history it observes.
+    std::unique_ptr<BattleJournal> journal_;
+    bool journalWarned_ = false;
     RandomDice randomDice_;
     QtScreen screen_;
     QtDialogs dialogs_;

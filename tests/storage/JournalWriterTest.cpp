@@ -62,8 +62,13 @@ TEST(JournalWriter, WritesEveryRecordInOrderAndKeepsTheJournalAsACrashWouldLeave
                                                        i % 2 ? Urgency::Keystroke : Urgency::Command);
             EXPECT_EQ(ticket, static_cast<std::uint64_t>(i + 1));
         }
+        // A long record (a whole table's step) between short ones.
+        expected.push_back({4, std::string(300 * 1024, 'L')});
+        writer.Append(4, expected.back().payload);
+        expected.push_back({2, "after the long one"});
+        writer.Append(2, expected.back().payload);
         writer.Flush();
-        EXPECT_EQ(writer.Synced(), 50u);
+        EXPECT_EQ(writer.Synced(), 52u);
         EXPECT_TRUE(writer.Working());
         EXPECT_EQ(writer.Bytes(), std::filesystem::file_size(path));
         EXPECT_EQ(Read(path), expected);
