@@ -7,17 +7,12 @@ namespace vesk {
 
 class AttackForm;
 class DamageForm;
+class EffectEntryForm;
 class EventsForm;
 class HistoryForm;
 class InterruptForm;
 class MoveForm;
 class SurpriseForm;
-
-// The two texts of the effect-entry dialog: the amount (with its sign) and the number of rounds.
-struct EffectEntryTexts {
-    std::string amount;
-    std::string rounds;
-};
 
 // The kinds of harm the mass-heal dialog restores, in the order in which they are applied.
 struct MassHealChoice {
@@ -41,9 +36,8 @@ public:
     virtual ~Dialogs() = default;
 
     // -- editor dialogs --
-    // frmBonusPenalty with the given caption, starting from `start`; the texts left by OK.
-    virtual std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string& caption,
-                                                               const EffectEntryTexts& start) = 0;
+    // frmBonusPenalty playing `form`; true on OK (form.Texts() then holds both texts), false on Cancel.
+    virtual bool BonusPenaltyDialog(EffectEntryForm& form) = 0;
     // -- battle flow dialogs --
     // Mass heal: the kinds of harm ticked on OK.
     virtual std::optional<MassHealChoice> MassHealDialog() = 0;

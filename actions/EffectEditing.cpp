@@ -2,6 +2,7 @@
 
 #include "actions/Command.h"
 #include "actions/Dialogs.h"
+#include "actions/EffectEntryForm.h"
 #include "engine/Battle.h"
 #include "engine/Context.h"
 #include "engine/EffectList.h"
@@ -88,10 +89,10 @@ void AddEffectEntry(CommandContext& context, EffectListKind kind) {
     const CommandStep step(context, "Add " + EffectCaption(kind), SelectedRow(context.battle));
     const int row = SelectedRow(context.battle);
     if (row == 0) return;
-    const auto answer = context.dialogs.BonusPenaltyDialog(EffectCaption(kind), {"", "1"});
-    if (!answer) return;
-    const int rounds = ReadInt16(answer->rounds);
-    const int amount = ReadInt16(answer->amount);
+    EffectEntryForm form(context.screen, EffectCaption(kind), {"", "1"});
+    if (!context.dialogs.BonusPenaltyDialog(form)) return;
+    const int rounds = ReadInt16(form.Texts().rounds);
+    const int amount = ReadInt16(form.Texts().amount);
     // An equal amount merges its rounds into the entry there.
     if (kind == EffectListKind::MustParry) {
         AddMustParry(context.battle, row, rounds, amount);
@@ -120,10 +121,9 @@ void EditEffectEntry(CommandContext& context, EffectListKind kind, int selectedL
     if (lines.empty()) return;
     if (selectedLine < 0 || selectedLine >= static_cast<int>(lines.size())) selectedLine = 0;
     const std::string& line = lines[static_cast<std::size_t>(selectedLine)];
-    const EffectEntryTexts start{NthWord(line, 1), LineRounds(line)};
-    const auto answer = context.dialogs.BonusPenaltyDialog(EffectCaption(kind), start);
-    if (!answer) return;
-    lines = EditEffectLines(std::move(lines), selectedLine, answer->amount, answer->rounds);
+    EffectEntryForm form(context.screen, EffectCaption(kind), {NthWord(line, 1), LineRounds(line)});
+    if (!context.dialogs.BonusPenaltyDialog(form)) return;
+    lines = EditEffectLines(std::move(lines), selectedLine, form.Texts().amount, form.Texts().rounds);
     // The row is looked up again: the dialog is modal, but nothing may rely on a held reference.
     ListOf(context.battle.combatant(row), kind) = StoreEffectLines(lines);
 }

@@ -96,9 +96,10 @@ void TypeIntoEditor(vesk::CommandContext& context, Pieces& typed) {
     const vesk::EffectListKind kind =
         typed.Choice(2) == 0 ? vesk::EffectListKind::MustParry : vesk::EffectListKind::BonusPenalty;
     auto& screen = static_cast<vesk::test::FakeScreen&>(context.screen);
-    screen.bonusPenaltyAnswers = {vesk::EffectEntryTexts{typed.Next(), typed.Next()},
-                                  vesk::EffectEntryTexts{typed.Next(), typed.Next()}};
+    // Each dialog gets one OK; should the form refuse it, the person cancels.
+    screen.bonusPenaltyAnswers = {vesk::EffectEntryTexts{typed.Next(), typed.Next()}, std::nullopt};
     vesk::AddEffectEntry(context, kind);
+    screen.bonusPenaltyAnswers = {vesk::EffectEntryTexts{typed.Next(), typed.Next()}, std::nullopt};
     vesk::EditEffectEntry(context, kind, typed.Choice(4) - 1);
     vesk::RemoveEffectEntry(context, kind, typed.Choice(4) - 1);
 }

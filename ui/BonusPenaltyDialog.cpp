@@ -1,14 +1,12 @@
 #include "ui/BonusPenaltyDialog.h"
 
-#include "engine/Screen.h"
+#include "actions/EffectEntryForm.h"
 #include "ui/DialogSupport.h"
-#include "ui/Mirror.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace vesk {
@@ -47,7 +45,16 @@ BonusPenaltyDialog::BonusPenaltyDialog(QWidget* parent) : QDialog(parent) {
     auto* cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
     for (QPushButton* button : {cmdOK, cmdCancel}) button->setMinimumWidth(Twips(*button, 1095));
-    connect(cmdOK, &QPushButton::clicked, this, &BonusPenaltyDialog::OnOK);
+    connect(txtBonusPenalty_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!mirroring_ && form_ != nullptr) form_->SetAmount(text.toStdString());
+    });
+    connect(txtNumRounds_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!mirroring_ && form_ != nullptr) form_->SetRounds(text.toStdString());
+    });
+    // Without both texts OK says why and keeps the dialog, and what was typed, open.
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (form_ != nullptr && form_->Ok()) accept();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout(this);
@@ -62,28 +69,22 @@ BonusPenaltyDialog::BonusPenaltyDialog(QWidget* parent) : QDialog(parent) {
     grid->addLayout(buttons, 2, 0, 1, 2);
 }
 
-std::optional<EffectEntryTexts> BonusPenaltyDialog::Run(const std::string& caption,
-                                                        const EffectEntryTexts& start) {
-    setWindowTitle(Q(caption));
-    txtBonusPenalty_->setText(Q(start.amount));
-    txtNumRounds_->setText(Q(start.rounds));
-    if (!ExecDialog(*this)) return std::nullopt;
-    return EffectEntryTexts{txtBonusPenalty_->text().toStdString(), txtNumRounds_->text().toStdString()};
+bool BonusPenaltyDialog::Run(EffectEntryForm& form) {
+    form_ = &form;
+    setWindowTitle(Q(form.Caption()));
+    {
+        const auto hold = mirroring_.Raise();
+        txtBonusPenalty_->setText(Q(form.Texts().amount));
+        txtNumRounds_->setText(Q(form.Texts().rounds));
+    }
+    const bool ok = ExecDialog(*this);
+    form_ = nullptr;
+    return ok;
 }
 
 void BonusPenaltyDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     txtBonusPenalty_->setFocus();
-}
-
-void BonusPenaltyDialog::OnOK() {
-    if (!txtBonusPenalty_->text().isEmpty() && !txtNumRounds_->text().isEmpty()) {
-        accept();
-        return;
-    }
-    QMessageBox box(QMessageBox::Warning, Q(kTitle),
-                    "You must enter both a bonus/penalty and a number of rounds.", QMessageBox::Ok, this);
-    box.exec();
 }
 
 }  // namespace vesk

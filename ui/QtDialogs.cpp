@@ -21,9 +21,8 @@ namespace vesk {
 QtDialogs::QtDialogs(QWidget& parent, std::function<void()> showBattle)
     : parent_(parent), showBattle_(std::move(showBattle)) {}
 
-std::optional<EffectEntryTexts> QtDialogs::BonusPenaltyDialog(const std::string& caption,
-                                                              const EffectEntryTexts& start) {
-    return Open<vesk::BonusPenaltyDialog>().Run(caption, start);
+bool QtDialogs::BonusPenaltyDialog(EffectEntryForm& form) {
+    return Open<vesk::BonusPenaltyDialog>().Run(form);
 }
 
 std::optional<MassHealChoice> QtDialogs::MassHealDialog() {

@@ -18,8 +18,7 @@ class QtDialogs final : public Dialogs {
 public:
     QtDialogs(QWidget& parent, std::function<void()> showBattle);
 
-    std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string& caption,
-                                                       const EffectEntryTexts& start) override;
+    bool BonusPenaltyDialog(EffectEntryForm& form) override;
     std::optional<MassHealChoice> MassHealDialog() override;
     bool SurpriseDialog(SurpriseForm& form) override;
     bool InterruptDialog(InterruptForm& form) override;

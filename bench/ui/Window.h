@@ -101,9 +101,7 @@ public:
     void Beep() override {}
     std::optional<std::string> ChooseAutosaveFile() override { return std::nullopt; }
 
-    std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string&, const EffectEntryTexts&) override {
-        return std::nullopt;
-    }
+    bool BonusPenaltyDialog(EffectEntryForm&) override { return false; }
     std::optional<MassHealChoice> MassHealDialog() override { return std::nullopt; }
     bool SurpriseDialog(SurpriseForm&) override { return false; }
     bool InterruptDialog(InterruptForm&) override { return false; }

@@ -113,6 +113,34 @@ TEST(EffectEditing, PlusAsksTheDialogAndAddsInAmountOrder) {
                                         "BonusPenaltyDialog: Must Parry '' '1'"}));
 }
 
+TEST(EffectEditing, OkWantsBothTextsAndKeepsTheDialogOpenUntilItHasThem) {
+    struct Case {
+        EffectEntryTexts refused;
+    };
+    const Case cases[] = {{{"5", ""}}, {{"", "2"}}, {{"", ""}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.refused.amount + "' '" + c.refused.rounds + "'");
+        test::Fixture f;
+        f.AddCombatant("A");
+        f.battle.State.SelectedIndex = 0;
+        // Refused, then both typed: the dialog was open all along and takes the second OK.
+        f.screen.bonusPenaltyAnswers = {c.refused, EffectEntryTexts{"5", "2"}};
+        AddEffectEntry(f.context, EffectListKind::MustParry);
+        EXPECT_EQ(f.battle.combatant(1).MustParry, "5 2,");
+        EXPECT_EQ(f.screen.CallsOf("RuleBroken"),
+                  std::vector<std::string>{
+                      "RuleBroken: You must enter both a bonus/penalty and a number of rounds. [VESK]"});
+        EXPECT_EQ(f.screen.CallsOf("BonusPenaltyDialog").size(), 1u);
+
+        // Refused, then cancelled: the entry being edited stays as it was.
+        f.screen.calls.clear();
+        f.screen.bonusPenaltyAnswers = {c.refused, std::nullopt};
+        EditEffectEntry(f.context, EffectListKind::MustParry, 0);
+        EXPECT_EQ(f.battle.combatant(1).MustParry, "5 2,");
+        EXPECT_EQ(f.screen.CallsOf("RuleBroken").size(), 1u);
+    }
+}
+
 TEST(EffectEditing, MinusRemovesTheSelectedLineOrTheFirst) {
     test::Fixture f;
     f.AddCombatant("A");

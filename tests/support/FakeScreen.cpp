@@ -73,10 +73,17 @@ std::optional<std::string> FakeScreen::ChooseAutosaveFile() {
 }
 
 // -- editor dialogs --
-std::optional<EffectEntryTexts> FakeScreen::BonusPenaltyDialog(const std::string& title,
-                                                               const EffectEntryTexts& start) {
-    calls.push_back("BonusPenaltyDialog: " + title + " '" + start.amount + "' '" + start.rounds + "'");
-    return Take(bonusPenaltyAnswers, "BonusPenaltyDialog");
+bool FakeScreen::BonusPenaltyDialog(EffectEntryForm& form) {
+    const EffectEntryTexts& start = form.Texts();
+    calls.push_back("BonusPenaltyDialog: " + form.Caption() + " '" + start.amount + "' '" + start.rounds +
+                    "'");
+    for (;;) {
+        const std::optional<EffectEntryTexts> typed = Take(bonusPenaltyAnswers, "BonusPenaltyDialog");
+        if (!typed) return false;
+        form.SetAmount(typed->amount);
+        form.SetRounds(typed->rounds);
+        if (form.Ok()) return true;
+    }
 }
 // -- battle flow dialogs --
 namespace {

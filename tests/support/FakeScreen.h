@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actions/Dialogs.h"
+#include "actions/EffectEntryForm.h"
 #include "engine/Screen.h"
 
 #include <deque>
@@ -22,6 +23,8 @@ public:
     std::deque<std::optional<std::string>> autosaveAnswers;
     std::deque<std::optional<std::string>> openFileAnswers;
     std::deque<std::optional<std::string>> saveFileAnswers;
+    // Each answer is one press in frmBonusPenalty: the texts typed before OK, or std::nullopt for
+    // Cancel. An OK the form refuses leaves the dialog open for the next answer.
     std::deque<std::optional<EffectEntryTexts>> bonusPenaltyAnswers;
 
     // Every call in order; what the window would show is the battle's own state.
@@ -47,8 +50,7 @@ public:
     std::optional<std::string> ChooseAutosaveFile() override;
 
     // -- editor dialogs --
-    std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string& title,
-                                                       const EffectEntryTexts& start) override;
+    bool BonusPenaltyDialog(EffectEntryForm& form) override;
     // -- battle flow dialogs --
     // Each plays the dialog as a person would (the form is activated first) and returns what
     // the closing button returns; the mass-heal one returns the ticks on OK.

@@ -1,3 +1,5 @@
+#include "actions/EffectEntryForm.h"
+#include "support/FakeScreen.h"
 #include "ui/BonusPenaltyDialog.h"
 #include "ui/DialogSupport.h"
 #include "ui/support/DialogAnswers.h"
@@ -27,7 +29,9 @@ private slots:
             modal->move(modal->pos() + QPoint(40, 30));
             test::Find<QPushButton>(modal, "cmdCancel")->click();
         });
-        QVERIFY(!dialog.Run("Bonus/Penalty", {"", "1"}));
+        test::FakeScreen screen;
+        EffectEntryForm form(screen, "Bonus/Penalty", {"", "1"});
+        QVERIFY(!dialog.Run(form));
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(qAbs(first.x() - area.center().x()) <= 2);
         QVERIFY(qAbs(first.y() - area.center().y()) <= 2);
@@ -38,7 +42,7 @@ private slots:
             second = modal->pos();
             QTest::keyClick(modal, Qt::Key_Escape);
         });
-        QVERIFY(!dialog.Run("Bonus/Penalty", {"", "1"}));
+        QVERIFY(!dialog.Run(form));
         QCOMPARE(second, moved);
     }
 
@@ -52,12 +56,13 @@ private slots:
             title = modal->windowTitle();
             QTest::keyClick(amount, Qt::Key_Return);
         });
-        const auto texts = dialog.Run("Must Parry", {"+5", "2"});
-        QVERIFY(texts.has_value());
+        test::FakeScreen screen;
+        EffectEntryForm form(screen, "Must Parry", {"+5", "2"});
+        QVERIFY(dialog.Run(form));
         QVERIFY(focused);
         QCOMPARE(title, QString("Must Parry"));
-        QCOMPARE(texts->amount, std::string("+5"));
-        QCOMPARE(texts->rounds, std::string("2"));
+        QCOMPARE(form.Texts().amount, std::string("+5"));
+        QCOMPARE(form.Texts().rounds, std::string("2"));
     }
 
     void dialogBoxesUseTheKeyFilters() {

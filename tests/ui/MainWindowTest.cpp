@@ -693,9 +693,9 @@ private slots:
             test::AnswerNextModal([amount, rounds](QWidget* modal) {
                 QVERIFY(modal->objectName() == "frmBonusPenalty");
                 QCOMPARE(modal->windowTitle(), QString("Bonus/Penalty"));
-                modal->findChild<QLineEdit*>("txtBonusPenalty")->setText(amount);
-                modal->findChild<QLineEdit*>("txtNumRounds")->setText(rounds);
-                modal->findChild<QPushButton*>("cmdOK")->click();
+                test::TypeInto(*test::Find<QLineEdit>(modal, "txtBonusPenalty"), amount);
+                test::TypeInto(*test::Find<QLineEdit>(modal, "txtNumRounds"), rounds);
+                QTest::mouseClick(test::Find<QPushButton>(modal, "cmdOK"), Qt::LeftButton);
             });
         };
         fill("10", "3");
@@ -729,12 +729,12 @@ private slots:
             QCOMPARE(modal->windowTitle(), QString("Must Parry"));
             const QString dir = qEnvironmentVariable("VESK_SCREENSHOT_DIR");
             if (!dir.isEmpty()) modal->grab().save(dir + "/effect-entry.png");
-            modal->findChild<QLineEdit*>("txtBonusPenalty")->setText("5");
-            modal->findChild<QLineEdit*>("txtNumRounds")->clear();
+            test::TypeInto(*test::Find<QLineEdit>(modal, "txtBonusPenalty"), "5");
+            test::TypeInto(*test::Find<QLineEdit>(modal, "txtNumRounds"), "");
             test::AnswerNextMessageBox("OK", &seen);
-            modal->findChild<QPushButton*>("cmdOK")->click();
+            QTest::mouseClick(test::Find<QPushButton>(modal, "cmdOK"), Qt::LeftButton);
             stayedOpen = modal->isVisible();
-            modal->findChild<QPushButton*>("cmdCancel")->click();
+            QTest::mouseClick(test::Find<QPushButton>(modal, "cmdCancel"), Qt::LeftButton);
         });
         E().cmdMPPlus->click();
         QCOMPARE(seen, QString("You must enter both a bonus/penalty and a number of rounds."));
