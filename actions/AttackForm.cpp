@@ -113,7 +113,7 @@ void AttackForm::LoadDefender() {
         battle.combatant(attacker_).LastDefender = static_cast<std::int16_t>(defender_);
     const Combatant& defender = battle.combatant(defender_);
     defenderStatus_ = CombatantStatus(battle, defender_);
-    terms_[Index(AttackTerm::Stunned)].ticked = defender.StunNoParries > 0 || defender.Stuns > 0;
+    terms_[Index(AttackTerm::Stunned)].ticked = IsStunned(defender);
     terms_[Index(AttackTerm::DB)].text = SignedDecimal(ClampToInt16(-static_cast<long long>(defender.DB)));
     LoadDefenderParry();
     terms_[Index(AttackTerm::DB)].ticked = true;

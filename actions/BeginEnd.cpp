@@ -35,7 +35,7 @@ void EndBattle(CommandContext& context) {
     if (!context.screen.Ask("Terminate current battle?", kTitle)) return;
     Battle& battle = context.battle;
     battle.State.Phase = -1;
-    battle.State.Acting_Combatant = 0;
+    SetNobodyActing(battle);
     battle.State.ActionText.clear();
     battle.State.WsText = "0";
     for (int row = 1; row <= battle.CombatantCount; ++row) {
@@ -66,7 +66,7 @@ void BeginBattle(CommandContext& context) {
     state.Next_AutoSave = 10;
     // A new run of the clock, which asks for its autosave file afresh.
     state.RunNumber = battle.Files.FreshNumber();
-    state.Acting_Combatant = 0;
+    SetNobodyActing(battle);
     state.FreshBonuses.clear();
     state.ActionText = "Combat Initiation Action";
     context.screen.FocusTake();

@@ -2,6 +2,7 @@
 
 #include "actions/EffectEditing.h"
 #include "engine/Battle.h"
+#include "engine/Clock.h"
 #include "engine/History.h"
 #include "engine/Status.h"
 
@@ -33,13 +34,13 @@ BattleCommandStates ComputeBattleCommandStates(const Battle& battle) {
     s.beginEnd = true;
     s.refresh = true;
     s.phaseText = std::to_string(phase);
-    s.upkeepShown = phase > 0 && phase % 50 == 0;
+    s.upkeepShown = IsUpkeepPhase(phase);
     s.take = true;
 
     // A stale actor row (beyond the table) is treated like the upkeep phase: nobody to act for.
     if (const int actor = ActingCombatantRow(battle)) {
         const Combatant& c = battle.combatant(actor);
-        const bool stunned = c.Stuns > 0 || c.StunNoParries > 0;
+        const bool stunned = IsStunned(c);
         const bool free = !stunned && c.MustParry.empty();
         s.wsBox = !stunned;
         s.attack = free;

@@ -66,10 +66,9 @@ bool DeleteSelectedCombatant(Context& context) {
     AppendLog(context, name + " deleted.");
     // The acting combatant is a row number too: keep it on the same combatant, or, when it is the
     // one deleted, let the clock choose afresh below; otherwise Take would act for a stranger.
-    BattleState& state = battle.State;
     const bool actorDeleted = ActingCombatantRow(battle) == row;
-    if (state.Acting_Combatant > row) --state.Acting_Combatant;
-    if (actorDeleted) state.Acting_Combatant = 0;
+    ShiftActingForDeletedCombatant(battle, row);
+    if (actorDeleted) SetNobodyActing(battle);
     DeleteCombatant(battle, row);
     // The entry that takes its place, or the new last one; none when the table is empty.
     SelectRow(battle, std::min(row, static_cast<int>(battle.CombatantCount)));

@@ -9,6 +9,7 @@
 #include "engine/Rows.h"
 #include "engine/Schedule.h"
 #include "engine/Screen.h"
+#include "engine/Status.h"
 
 #include <optional>
 #include <string>
@@ -17,13 +18,19 @@ namespace vesk {
 
 namespace {
 
+// Take counts any stun value but 0 as a stun, the negative ones the damage dialog can leave as
+// well; everywhere else only a value above 0 stuns (IsStunned).
+bool TakesAStun(const Combatant& c) {
+    return c.Stuns != 0 || c.StunNoParries != 0;
+}
+
 void TakeEvent(Context& context, int row) {
     Battle& battle = context.battle;
     const std::string text = battle.State.ActionText;
     const bool hasStop = !text.empty() && text.back() == '.';
     AppendLog(context, text + (hasStop ? "" : "."));
     DeleteEvent(battle, row);
-    battle.State.Acting_Combatant = 0;
+    SetNobodyActing(battle);
     AdvanceClock(context);
 }
 
@@ -45,7 +52,7 @@ void Take(Context& context) {
     Combatant& c = battle.combatant(row);
     const std::string& name = c.Name;
     const std::int16_t cost = ReadInt16(battle.State.WsText);
-    if (c.Stuns != 0 || c.StunNoParries != 0) {
+    if (TakesAStun(c)) {
         AppendLog(context, name + " took a stun" + (c.StunNoParries != 0 ? "/no-parry" : "") + " action.");
     } else {
         c.WS = cost;
@@ -81,7 +88,7 @@ void Nothing(Context& context) {
     if (row == 0) return;
     const Combatant& c = battle.combatant(row);
     const std::string& name = c.Name;
-    if (c.StunNoParries <= 0 && c.Stuns <= 0) {
+    if (!IsStunned(c)) {
         AppendLog(context, name + " did nothing.");
         ScheduleNextAction(context, row, -10, false);
     } else {

@@ -133,7 +133,8 @@ inline void SelectRow(Battle& battle, int row) {
 }
 
 // Acting_Combatant says what the clock has chosen: above 0 a combatant's row, below 0 an event's
-// row with a minus sign, 0 the upkeep (or the opening action).
+// row with a minus sign, 0 the upkeep (or the opening action). Only the functions below read or
+// write that sign.
 // The row of the combatant who acts now; 0 when no combatant acts (between battles, at an upkeep
 // or an event, or when the row has gone since the clock chose it).
 inline int ActingCombatantRow(const Battle& battle) {
@@ -144,6 +145,31 @@ inline int ActingCombatantRow(const Battle& battle) {
 inline int ActingEventRow(const Battle& battle) {
     const int row = -battle.State.Acting_Combatant;
     return battle.running() && IsEventRow(battle, row) ? row : 0;
+}
+
+inline void SetActingCombatant(Battle& battle, int row) {
+    battle.State.Acting_Combatant = row;
+}
+inline void SetActingEvent(Battle& battle, int row) {
+    battle.State.Acting_Combatant = -row;
+}
+// The upkeep, or nobody yet: the opening action, no battle, an event just taken.
+inline void SetNobodyActing(Battle& battle) {
+    battle.State.Acting_Combatant = 0;
+}
+// The combatants above a deleted row move down one: the acting one stays with its record.
+inline void ShiftActingForDeletedCombatant(Battle& battle, int row) {
+    if (battle.State.Acting_Combatant > row) --battle.State.Acting_Combatant;
+}
+// The events from place on move up one for an event put in at place: the due one stays itself.
+inline void ShiftActingForInsertedEvent(Battle& battle, int place) {
+    int& acting = battle.State.Acting_Combatant;
+    if (acting < 0 && -acting >= place) --acting;
+}
+// A choice of a row beyond the tables (a battle read from a file) is no choice.
+inline void ClearActingBeyondTables(Battle& battle) {
+    const int acting = battle.State.Acting_Combatant;
+    if (acting > battle.CombatantCount || acting < -battle.EventCount) SetNobodyActing(battle);
 }
 
 }  // namespace vesk

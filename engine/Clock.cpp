@@ -5,6 +5,7 @@
 #include "engine/Numbers.h"
 #include "engine/Schedule.h"
 #include "engine/Screen.h"
+#include "engine/Status.h"
 #include "engine/Upkeep.h"
 
 #include <array>
@@ -16,10 +17,7 @@ namespace vesk {
 
 namespace {
 
-constexpr int kNoneYet = 99999;
-constexpr int kLostInitiativeDelay = 10;
 constexpr int kOutCost = -10;
-constexpr int kRound = 50;
 constexpr int kAutosavePeriod = 10;
 
 bool AnyoneConscious(const Battle& battle) {
@@ -61,8 +59,7 @@ std::pair<int, int> ChooseCombatant(Context& context) {
         } else {
             for (int row = 1; row <= battle.CombatantCount; ++row) {
                 if (stuck[static_cast<std::size_t>(row)]) continue;
-                const Combatant& c = battle.combatant(row);
-                const int key = c.NextAction + (c.LostInits > 0 ? kLostInitiativeDelay : 0);
+                const int key = ActionKey(battle.combatant(row));
                 if (key < best) {
                     best = key;
                     who = row;
@@ -95,24 +92,40 @@ void Autosave(Context& context) {
 void ShowCurrentAction(Battle& battle, int who, int event) {
     BattleState& state = battle.State;
     if (event != 0) {
-        state.Acting_Combatant = -event;
+        SetActingEvent(battle, event);
         state.ActionText = battle.event(event).Description;
         state.WsText = "0";
     } else if (who == 0) {
-        state.Acting_Combatant = 0;
+        SetNobodyActing(battle);
         state.ActionText = "Upkeep Phase";
         state.WsText = "0";
     } else {
-        state.Acting_Combatant = who;
+        SetActingCombatant(battle, who);
         const Combatant& c = battle.combatant(who);
         state.ActionText = c.Name;
         // A stunned combatant's action costs nothing by default.
-        state.WsText = c.StunNoParries <= 0 && c.Stuns <= 0 ? Decimal(c.WS) : "0";
+        state.WsText = IsStunned(c) ? "0" : Decimal(c.WS);
         if (battle.Prefs.AutoFetch) SelectRow(battle, who);
     }
 }
 
 }  // namespace
+
+int ActionKey(const Combatant& c) {
+    return c.NextAction + (c.LostInits > 0 ? kLostInitiativeDelay : 0);
+}
+
+int NextUpkeepPhase(int phase) {
+    return kPhasesPerRound * static_cast<int>(FloorDiv(phase, kPhasesPerRound)) + kPhasesPerRound;
+}
+
+bool IsUpkeepPhase(int phase) {
+    return phase > 0 && phase % kPhasesPerRound == 0;
+}
+
+bool UpkeepRunsAt(int phase, int lastUpkeep) {
+    return phase > lastUpkeep && phase % kPhasesPerRound == 0;
+}
 
 void AdvanceClock(Context& context) {
     Battle& battle = context.battle;
@@ -125,7 +138,7 @@ void AdvanceClock(Context& context) {
 
     auto [who, best] = ChooseCombatant(context);
 
-    const int boundary = kRound * static_cast<int>(FloorDiv(state.Phase, kRound)) + kRound;
+    const int boundary = NextUpkeepPhase(state.Phase);
     if (best > boundary) {
         best = boundary;
         who = 0;
@@ -153,7 +166,7 @@ void AdvanceClock(Context& context) {
     ShowCurrentAction(battle, who, event);
     Autosave(context);
 
-    if (state.Phase > state.Last_Bleeding_Phase && state.Phase % kRound == 0) RunUpkeep(context);
+    if (UpkeepRunsAt(state.Phase, state.Last_Bleeding_Phase)) RunUpkeep(context);
 }
 
 }  // namespace vesk

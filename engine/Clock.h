@@ -2,7 +2,24 @@
 
 namespace vesk {
 
+struct Combatant;
 struct Context;
+
+// 50 phases to a round: the clock stops for the upkeep at every multiple of it.
+inline constexpr int kPhasesPerRound = 50;
+// Lost initiatives make a combatant come 10 phases later in the clock's choice.
+inline constexpr int kLostInitiativeDelay = 10;
+// A key later than any combatant's: the choice has found nobody yet.
+inline constexpr int kNoneYet = 99999;
+
+// What the clock compares combatants by: NextAction, later while lost initiatives remain.
+int ActionKey(const Combatant& c);
+// The first multiple of 50 after phase, where the clock stops for the next upkeep.
+int NextUpkeepPhase(int phase);
+// Whether the clock stands at an upkeep phase: a multiple of 50 after the battle's start.
+bool IsUpkeepPhase(int phase);
+// Whether the upkeep runs at phase, the last one having run at lastUpkeep: once per multiple of 50.
+bool UpkeepRunsAt(int phase, int lastUpkeep);
 
 // Moves the battle on to whatever comes next: the earliest combatant, a due event or the upkeep
 // phase. Sets Phase and Acting_Combatant and the battle bar's action and WS texts (and, with

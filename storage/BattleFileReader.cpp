@@ -226,8 +226,7 @@ void MakeConsistent(Battle& battle) {
     for (int row = battle.EventCount + 1; row <= kMaxRows; ++row) battle.event(row) = BattleEvent{};
     BattleState& state = battle.State;
     if (state.Phase < -1) state.Phase = -1;
-    if (state.Acting_Combatant > battle.CombatantCount || state.Acting_Combatant < -battle.EventCount)
-        state.Acting_Combatant = 0;
+    ClearActingBeyondTables(battle);
     state.Interrupter = ValidReference(state.Interrupter, battle.CombatantCount);
 }
 
@@ -366,8 +365,7 @@ ReadResult AppendBattleFrom(std::string_view bytes, Battle& battle, Dice& dice) 
         battle.event(place) = std::move(event);
         // The event that is due now moves down with the rows after the new one: Take must
         // remove the event the game master sees, not the one that took its row.
-        int& acting = battle.State.Acting_Combatant;
-        if (acting < 0 && -acting >= place) --acting;
+        ShiftActingForInsertedEvent(battle, place);
         battle.EventCount = static_cast<std::int16_t>(battle.EventCount + 1);
     }
     MakeConsistent(battle);
