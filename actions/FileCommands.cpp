@@ -30,11 +30,6 @@ bool HasData(const Battle& battle) {
     return battle.CombatantCount > 0 || battle.EventCount > 0;
 }
 
-// What a save keeps of the battle: its file and the marks beside it. Exit compares with this.
-FileText SavedText(const Battle& battle) {
-    return FileText{BattleFileText(battle), HiddenMarksText(battle)};
-}
-
 // Whether the battle in the window differs from what VESK last wrote to or read from its own
 // file. Only what a save keeps counts: the log never reaches the file, so saving would not keep
 // it. A battle without a file has something to lose once it holds anything.
@@ -218,9 +213,10 @@ void AppendBattle(CommandContext& context) {
     if (!bytes) return;
     // A file refused or failing anywhere has added nothing: the battle, its log and clock stay.
     const int firstRow = battle.CombatantCount + 1;
-    if (!ReportRead(context, AppendBattleFrom(*bytes, battle, context.dice), *path)) return;
+    std::vector<std::string> fileRoster;
+    if (!ReportRead(context, AppendBattleFrom(*bytes, battle, context.dice, &fileRoster), *path)) return;
     std::string unknown;
-    if (!LoadAppendedHiddenMarks(battle, firstRow, *bytes, *path, unknown))
+    if (!LoadAppendedHiddenMarks(battle, firstRow, fileRoster, *path, unknown))
         ReportUnknownMarks(context, unknown);
     // The caption names the whole path of the battle's own file from now on.
     battle.Files.ShowWholePath(battle.State.BattleNumber);

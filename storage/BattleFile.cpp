@@ -91,13 +91,17 @@ std::string BattleFileText(const Battle& battle) {
     return out;
 }
 
+FileText SavedText(const Battle& battle) {
+    return FileText{BattleFileText(battle), HiddenMarksText(battle)};
+}
+
 SaveOutcome SaveBattle(Context& context, const std::string& path) {
     ShowFileCaption(context, "Saving into file '" + path + "'...");
     Battle& battle = context.battle;
     SaveOutcome outcome;
     WriteFailure failure;
-    std::string text = BattleFileText(battle);
-    outcome.battle = WriteWholeFile(path, text, failure);
+    FileText saved = SavedText(battle);
+    outcome.battle = WriteWholeFile(path, saved.battle, failure);
     if (!outcome.battle) context.screen.FileError(SaveErrorMessage(path, failure), kTitle);
     // Save, Save As and the autosave all come through here, so the marks always follow the battle,
     // and what the file now holds is known whoever wrote it. Marks not written are unknown, so that
@@ -106,10 +110,10 @@ SaveOutcome SaveBattle(Context& context, const std::string& path) {
     if (outcome.battle) outcome.marks = SaveHiddenMarks(battle, path, reason);
     if (outcome.battle && !outcome.marks)
         context.screen.FileError("Hidden marks could not be saved: " + reason, kTitle);
-    if (outcome.battle)
-        battle.Files.Remember(
-            path,
-            FileText{std::move(text), outcome.marks ? std::optional(HiddenMarksText(battle)) : std::nullopt});
+    if (outcome.battle) {
+        if (!outcome.marks) saved.marks.reset();
+        battle.Files.Remember(path, std::move(saved));
+    }
     // Even after an autosave the caption names the battle's own file.
     battle.State.Caption = BattleCaption(battle);
     return outcome;

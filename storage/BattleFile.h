@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/BattleFiles.h"
 #include "engine/Records.h"
 
 #include <cstddef>
 #include <istream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vesk {
 
@@ -35,6 +37,10 @@ inline constexpr std::size_t kMaxBattleFileBytes = [] {
 // The whole battle as the text of a battle file: UTF-8, lines ended by CR LF, a double quote
 // inside a text written twice.
 std::string BattleFileText(const Battle& battle);
+
+// What a save keeps of the battle: the text of its file and the marks beside it. Whether the
+// battle differs from its file is this compared with what the file was last known to hold.
+FileText SavedText(const Battle& battle);
 
 // What a save kept: the battle in its file, and the marks beside it.
 struct SaveOutcome {
@@ -80,7 +86,10 @@ ReadResult ReadBattle(std::string_view bytes, Battle& battle);
 // Adds the combatants and events of a battle file to the battle, as Append does: names made
 // unique, references shifted, overdue actions rolled again, events placed in phase order, and
 // whatever would go past 100 rows dropped. A file refused or failing anywhere adds nothing.
-ReadResult AppendBattleFrom(std::string_view bytes, Battle& battle, Dice& dice);
+// fileRoster, when given, gets the names of the file's combatants as the file holds them, for the
+// marks beside it (of a file of more than 100, the first 101: a roster no save wrote).
+ReadResult AppendBattleFrom(std::string_view bytes, Battle& battle, Dice& dice,
+                            std::vector<std::string>* fileRoster = nullptr);
 
 // Makes any battle consistent: counts within 0..100, rows above them empty, references that point
 // past the tables set to 0.

@@ -318,7 +318,8 @@ ReadResult ReadBattle(std::string_view bytes, Battle& battle) {
     return ReadResult::Read;
 }
 
-ReadResult AppendBattleFrom(std::string_view bytes, Battle& battle, Dice& dice) {
+ReadResult AppendBattleFrom(std::string_view bytes, Battle& battle, Dice& dice,
+                            std::vector<std::string>* fileRoster) {
     ItemReader items(bytes);
     FieldReader fields(items);
     Header header;
@@ -328,9 +329,12 @@ ReadResult AppendBattleFrom(std::string_view bytes, Battle& battle, Dice& dice) 
     // the battle as it was. What would go past 100 rows is read and dropped.
     const std::size_t combatantRoom = static_cast<std::size_t>(kMaxRows - battle.CombatantCount);
     std::vector<Combatant> combatants;
+    std::vector<std::string> roster;
     for (int i = 1; i <= header.combatants; ++i) {
         Combatant c;
         if (!ReadCombatant(fields, c)) return ReadResult::Failed;
+        // Past 100 names the roster is none a save wrote; the names that can be appended are in.
+        if (fileRoster != nullptr && roster.size() <= kMaxRows) roster.push_back(c.Name);
         if (combatants.size() < combatantRoom) combatants.push_back(std::move(c));
     }
     const std::size_t eventRoom = static_cast<std::size_t>(kMaxRows - battle.EventCount);
@@ -369,6 +373,7 @@ ReadResult AppendBattleFrom(std::string_view bytes, Battle& battle, Dice& dice) 
         battle.EventCount = static_cast<std::int16_t>(battle.EventCount + 1);
     }
     MakeConsistent(battle);
+    if (fileRoster != nullptr) *fileRoster = std::move(roster);
     return ReadResult::Read;
 }
 

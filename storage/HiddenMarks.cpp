@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -67,23 +66,71 @@ std::vector<std::string_view> Lines(std::string_view text) {
     return lines;
 }
 
+// The names of a battle's combatants, in row order.
+std::vector<std::string_view> RosterOf(const Battle& battle) {
+    std::vector<std::string_view> roster;
+    roster.reserve(static_cast<std::size_t>(std::max<int>(battle.CombatantCount, 0)));
+    for (int row = 1; row <= battle.CombatantCount; ++row) roster.push_back(battle.combatant(row).Name);
+    return roster;
+}
+
 // Which names the rows held when the marks were written, in their order: rows are trusted only for
 // the roster they were written for (FNV-1a over each name's length and bytes).
-std::string RosterLine(const Battle& battle) {
+std::string RosterLine(const std::vector<std::string_view>& roster) {
     std::uint64_t hash = 14695981039346656037ull;
     auto add = [&hash](unsigned char byte) {
         hash ^= byte;
         hash *= 1099511628211ull;
     };
-    for (int row = 1; row <= battle.CombatantCount; ++row) {
-        const std::string& name = battle.combatant(row).Name;
+    for (const std::string_view name : roster) {
         for (std::size_t size = name.size(), i = 0; i < 8; ++i, size >>= 8)
             add(static_cast<unsigned char>(size));
         for (const char c : name) add(static_cast<unsigned char>(c));
     }
     char digits[17] = {};
     std::to_chars(digits, digits + 16, hash, 16);
-    return "roster " + std::to_string(battle.CombatantCount) + " " + digits;
+    return "roster " + std::to_string(roster.size()) + " " + digits;
+}
+
+// Which of the roster's combatants the side file's text hides, in the roster's order. The rows
+// are taken as marked while the roster is the one they were written for; otherwise everybody of a
+// hidden name is hidden.
+std::vector<bool> HiddenBy(const std::vector<std::string_view>& roster, std::string_view text) {
+    std::vector<bool> hidden(roster.size(), false);
+    const std::vector<std::string_view> lines = Lines(text);
+    if (lines.empty() || lines.front() != kHeader) return hidden;
+    auto hideByName = [&](std::string_view name) {
+        for (std::size_t i = 0; i < roster.size(); ++i)
+            if (roster[i] == name) hidden[i] = true;
+    };
+    const auto section = std::find(lines.begin() + 1, lines.end(), kRowsLine);
+    if (section == lines.end()) {
+        // Written by an earlier version: a name per line.
+        for (auto line = lines.begin() + 1; line != lines.end(); ++line)
+            if (!line->empty()) hideByName(*line);
+        return hidden;
+    }
+    const bool sameRoster = section + 1 != lines.end() && section[1] == RosterLine(roster);
+    for (auto line = section + 1; line != lines.end() && !line->starts_with("["); ++line) {
+        int row = 0;
+        const auto [end, error] = std::from_chars(line->data(), line->data() + line->size(), row);
+        if (error != std::errc() || end == line->data() + line->size() || *end != ' ') continue;
+        const std::string name = Unescaped(line->substr(static_cast<std::size_t>(end - line->data()) + 1));
+        // Rows of another roster (the battle file was changed by hand) are no guide: everybody of the
+        // name stays hidden.
+        const bool inRoster = row >= 1 && static_cast<std::size_t>(row) <= roster.size();
+        if (sameRoster && inRoster && roster[static_cast<std::size_t>(row - 1)] == name)
+            hidden[static_cast<std::size_t>(row - 1)] = true;
+        else
+            hideByName(name);
+    }
+    return hidden;
+}
+
+// Marks the rows from firstRow on as hidden says, as far as both go.
+void MarkRows(Battle& battle, int firstRow, const std::vector<bool>& hidden) {
+    for (std::size_t i = 0; i < hidden.size() && firstRow + static_cast<int>(i) <= battle.CombatantCount; ++i)
+        battle.combatant(firstRow + static_cast<int>(i)).HiddenFromPlayers = hidden[i];
 }
 
 // Whether the file at path (a link followed) begins with the side file's first line: only such a file is
@@ -120,37 +167,11 @@ std::string HiddenMarksText(const Battle& battle) {
     }
     if (rows.empty()) return {};
     return std::string(kHeader) + std::string(kLineEnd) + names + std::string(kRowsLine) +
-           std::string(kLineEnd) + RosterLine(battle) + std::string(kLineEnd) + rows;
+           std::string(kLineEnd) + RosterLine(RosterOf(battle)) + std::string(kLineEnd) + rows;
 }
 
 void ApplyHiddenMarks(Battle& battle, std::string_view text) {
-    for (int row = 1; row <= battle.CombatantCount; ++row) battle.combatant(row).HiddenFromPlayers = false;
-    const std::vector<std::string_view> lines = Lines(text);
-    if (lines.empty() || lines.front() != kHeader) return;
-    auto hideByName = [&battle](std::string_view name) {
-        for (int row = 1; row <= battle.CombatantCount; ++row)
-            if (battle.combatant(row).Name == name) battle.combatant(row).HiddenFromPlayers = true;
-    };
-    const auto section = std::find(lines.begin() + 1, lines.end(), kRowsLine);
-    if (section == lines.end()) {
-        // Written by an earlier version: a name per line.
-        for (auto line = lines.begin() + 1; line != lines.end(); ++line)
-            if (!line->empty()) hideByName(*line);
-        return;
-    }
-    const bool sameRoster = section + 1 != lines.end() && section[1] == RosterLine(battle);
-    for (auto line = section + 1; line != lines.end() && !line->starts_with("["); ++line) {
-        int row = 0;
-        const auto [end, error] = std::from_chars(line->data(), line->data() + line->size(), row);
-        if (error != std::errc() || end == line->data() + line->size() || *end != ' ') continue;
-        const std::string name = Unescaped(line->substr(static_cast<std::size_t>(end - line->data()) + 1));
-        // Rows of another roster (the battle file was changed by hand) are no guide: everybody of the
-        // name stays hidden.
-        if (sameRoster && row >= 1 && row <= battle.CombatantCount && battle.combatant(row).Name == name)
-            battle.combatant(row).HiddenFromPlayers = true;
-        else
-            hideByName(name);
-    }
+    MarkRows(battle, 1, HiddenBy(RosterOf(battle), text));
 }
 
 bool SaveHiddenMarks(const Battle& battle, const std::string& battlePath, std::string& reason) {
@@ -194,30 +215,29 @@ std::optional<std::string> SideFileText(const std::string& battlePath, std::stri
     return std::nullopt;
 }
 
-// Marks that cannot be known hide everybody they could be about: nobody is shown by mistake.
-bool ApplySideFile(Battle& battle, const std::string& battlePath, std::string& reason) {
+// Which of the roster the side file beside battlePath hides. Marks that cannot be known hide
+// everybody they could be about, so that nobody is shown by mistake: then false, with reason.
+bool HiddenBeside(const std::string& battlePath, const std::vector<std::string_view>& roster,
+                  std::vector<bool>& hidden, std::string& reason) {
     const auto text = SideFileText(battlePath, reason);
-    ApplyHiddenMarks(battle, text.value_or(std::string()));
-    if (!text)
-        for (int row = 1; row <= battle.CombatantCount; ++row) battle.combatant(row).HiddenFromPlayers = true;
+    hidden = text ? HiddenBy(roster, *text) : std::vector<bool>(roster.size(), true);
     return text.has_value();
 }
 
 }  // namespace
 
 bool LoadHiddenMarks(Battle& battle, const std::string& battlePath, std::string& reason) {
-    return ApplySideFile(battle, battlePath, reason);
+    std::vector<bool> hidden;
+    const bool known = HiddenBeside(battlePath, RosterOf(battle), hidden, reason);
+    MarkRows(battle, 1, hidden);
+    return known;
 }
 
-bool LoadAppendedHiddenMarks(Battle& battle, int firstRow, std::string_view fileBytes,
+bool LoadAppendedHiddenMarks(Battle& battle, int firstRow, const std::vector<std::string>& fileRoster,
                              const std::string& battlePath, std::string& reason) {
-    // The file's combatants under the names the side file knows them by, in the order Append added them.
-    const auto file = std::make_unique<Battle>();
-    ReadBattle(fileBytes, *file);
-    const bool known = ApplySideFile(*file, battlePath, reason);
-    for (int row = firstRow, fileRow = 1; row <= battle.CombatantCount && fileRow <= file->CombatantCount;
-         ++row, ++fileRow)
-        battle.combatant(row).HiddenFromPlayers = file->combatant(fileRow).HiddenFromPlayers;
+    std::vector<bool> hidden;
+    const bool known = HiddenBeside(battlePath, {fileRoster.begin(), fileRoster.end()}, hidden, reason);
+    MarkRows(battle, firstRow, hidden);
     return known;
 }
 

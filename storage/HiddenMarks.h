@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vesk {
 
@@ -33,11 +34,11 @@ bool SaveHiddenMarks(const Battle& battle, const std::string& battlePath, std::s
 // when there are none. A side file that stands there but cannot be read whole hides everybody, for
 // nobody knows its marks: then returns false with reason, naming the file.
 bool LoadHiddenMarks(Battle& battle, const std::string& battlePath, std::string& reason);
-// Beside a battle file whose combatants were just appended from fileBytes as rows firstRow and on:
-// marks those rows as that file's side file marks its combatants (Append may have renamed them), or
-// hides them all, returning false with reason, when it cannot be read. The rows before firstRow keep
-// their marks.
-bool LoadAppendedHiddenMarks(Battle& battle, int firstRow, std::string_view fileBytes,
+// Beside a battle file whose combatants were just appended as rows firstRow and on, fileRoster
+// naming them as the file holds them (Append may have renamed them, and dropped those past 100):
+// marks those rows as that file's side file marks its combatants, or hides them all, returning
+// false with reason, when it cannot be read. The rows before firstRow keep their marks.
+bool LoadAppendedHiddenMarks(Battle& battle, int firstRow, const std::vector<std::string>& fileRoster,
                              const std::string& battlePath, std::string& reason);
 
 }  // namespace vesk

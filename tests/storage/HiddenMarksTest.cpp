@@ -42,9 +42,13 @@ void LoadReadable(Battle& battle, const std::string& path) {
     EXPECT_TRUE(LoadHiddenMarks(battle, path, reason)) << reason;
 }
 
-void LoadAppendedReadable(Battle& battle, int firstRow, std::string_view bytes, const std::string& path) {
+// Appends the file's bytes, then the marks of a side file that can be read beside path.
+void AppendReadable(Fixture& f, std::string_view bytes, const std::string& path) {
+    const int firstRow = f.battle.CombatantCount + 1;
+    std::vector<std::string> roster;
+    ASSERT_EQ(AppendBattleFrom(bytes, f.battle, f.dice, &roster), ReadResult::Read);
     std::string reason;
-    EXPECT_TRUE(LoadAppendedHiddenMarks(battle, firstRow, bytes, path, reason)) << reason;
+    EXPECT_TRUE(LoadAppendedHiddenMarks(f.battle, firstRow, roster, path, reason)) << reason;
 }
 
 TEST(HiddenMarks, GoThroughSaveAndOpenBesideTheBattleFileWhichStaysAsItWas) {
@@ -479,18 +483,58 @@ TEST(HiddenMarks, AppendMarksTheAppendedRowsAsTheirFilesSideFileSays) {
 
     MarksFixture f;
     f.battle.combatant(2).HiddenFromPlayers = true;
-    ASSERT_EQ(AppendBattleFrom(bytes, f.battle, f.dice), ReadResult::Read);
+    AppendReadable(f, bytes, path);
     ASSERT_EQ(f.battle.CombatantCount, 6);
     ASSERT_NE(f.battle.combatant(4).Name, "Grûk");
-    LoadAppendedReadable(f.battle, 4, bytes, path);
     EXPECT_EQ(f.Hidden(), (std::vector<bool>{false, true, false, true, false, true}));
 
     // Without a side file the appended rows are shown and the others keep their marks.
     MarksFixture g;
     g.battle.combatant(1).HiddenFromPlayers = true;
-    ASSERT_EQ(AppendBattleFrom(bytes, g.battle, g.dice), ReadResult::Read);
-    LoadAppendedReadable(g.battle, 4, bytes, folder.File("elsewhere.txt"));
+    AppendReadable(g, bytes, folder.File("elsewhere.txt"));
     EXPECT_EQ(g.Hidden(), (std::vector<bool>{true, false, false, false, false, false}));
+}
+
+// A file of more than 100 combatants gives Append as many as there is room for, and its marks
+// come with them: by name, for no save wrote the roster of such a file.
+TEST(HiddenMarks, AppendTakesTheMarksOfAFileOfMoreThanAHundredCombatants) {
+    Fixture horde;
+    for (int row = 1; row <= kMaxRows; ++row)
+        horde.AddCombatant(row == 2 ? "Troll" : "Goblin " + std::to_string(row));
+    // One row more than a save writes: the count raised, and the last combatant's two lines again.
+    std::string bytes = BattleFileText(horde.battle);
+    const std::string counts = ",100,0\r\n";
+    ASSERT_NE(bytes.find(counts), std::string::npos);
+    bytes.replace(bytes.find(counts), counts.size(), ",101,0\r\n");
+    bytes += bytes.substr(bytes.rfind("\r\n", bytes.rfind("\r\n", bytes.size() - 3) - 1) + 2);
+
+    struct Case {
+        const char* what;
+        std::string marks;
+        std::uintmax_t size;   // with zeros after the marks, when above their size
+        bool everybodyHidden;  // the marks cannot be read
+    };
+    const Case cases[] = {
+        {"marks by name", "VESK - hidden from players\r\nTroll\r\n", 0, false},
+        {"marks too large to read", "VESK - hidden from players\r\nTroll\r\n", 40'000'000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        const std::string path = folder.File("horde.txt");
+        test::WriteBytes(path, bytes);
+        test::WriteBytes(path + ".players", c.marks);
+        if (c.size > 0) std::filesystem::resize_file(path + ".players", c.size);
+        MarksFixture f;
+        f.screen.openFileAnswers = {path};
+        AppendBattle(f.context);
+        ASSERT_EQ(f.battle.CombatantCount, kMaxRows);
+        ASSERT_EQ(f.battle.combatant(5).Name, "Troll");
+        for (int row = 1; row <= f.battle.CombatantCount; ++row)
+            EXPECT_EQ(f.battle.combatant(row).HiddenFromPlayers, row >= 4 && (c.everybodyHidden || row == 5))
+                << row;
+        EXPECT_EQ(f.screen.CallsOf("FileError").size(), c.everybodyHidden ? 1u : 0u);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "actions/ListOps.h"
 #include "engine/Battle.h"
 #include "storage/BattleFile.h"
-#include "storage/HiddenMarks.h"
 #include "support/Fifo.h"
 #include "support/ScriptedDice.h"
 #include "ui/CombatantEditor.h"
@@ -121,7 +120,7 @@ private slots:
         B().State.LogText.Replace("\\b 0\\plain\\f2\\fs17 : Battle begun!\\par ");
         // The battle as VESK read it from its own file: there is nothing to save.
         B().Files.SetOwnFile(B().State.BattleNumber, B().State.LastFilename);
-        B().Files.Remember(B().State.LastFilename, FileText{BattleFileText(B()), HiddenMarksText(B())});
+        B().Files.Remember(B().State.LastFilename, SavedText(B()));
         B().State.Caption = "VESK - own.txt";
         window_->Run(SelectCombatant, 0);
         window_->show();
