@@ -66,9 +66,7 @@ std::unique_ptr<Battle> LongBattle(char notes = 'a') {
 class FileDialogs final : public Dialogs {
 public:
     std::string file;
-    std::optional<EffectEntryTexts> BonusPenaltyDialog(const std::string&, const EffectEntryTexts&) override {
-        return std::nullopt;
-    }
+    bool BonusPenaltyDialog(EffectEntryForm&) override { return false; }
     std::optional<MassHealChoice> MassHealDialog() override { return std::nullopt; }
     bool SurpriseDialog(SurpriseForm&) override { return false; }
     bool InterruptDialog(InterruptForm&) override { return false; }
