@@ -35,6 +35,8 @@ void EventsForm::Record(const char* what, const std::string& about, const char* 
     const Battle& battle = context_.battle;
     const std::string key = "event " + std::to_string(edit_) + " " + box;
     if (history->Record(battle, what, about, battle.State.Phase, key)) lastStep_ = key;
+    // The dialog may stay open a long time: each step goes to the journal as it ends.
+    if (context_.stepEnded) context_.stepEnded();
 }
 
 bool EventsForm::NewEnabled() const {

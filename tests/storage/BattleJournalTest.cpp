@@ -167,6 +167,35 @@ TEST(BattleJournal, ATornOrDamagedTailBringsBackTheLastWholeRecord) {
         }
 }
 
+// The events dialog stays open while the game master adds and types events, each change a step
+// of its own: each is in the journal as it ends, before the dialog closes.
+TEST(BattleJournal, KeepsEachChangeInTheEventsDialogBeforeTheDialogCloses) {
+    JournaledBattle b(4);
+    std::vector<std::string> kept;
+    auto keptEvents = [&] {
+        const std::optional<BroughtBack> brought = BringBack(b.Bytes());
+        if (!brought) return std::string("nothing");
+        std::string events;
+        for (int row = 1; row <= brought->battle->EventCount; ++row)
+            events += std::to_string(brought->battle->event(row).Phase) + ": " +
+                      brought->battle->event(row).Description + ";";
+        return events;
+    };
+    b.script.screen.eventsDialog = [&](EventsForm& form) {
+        form.New();
+        kept.push_back(keptEvents());
+        form.SetPhase("30");
+        kept.push_back(keptEvents());
+        form.SetDescription("Gate opens");
+        kept.push_back(keptEvents());
+        form.Delete();
+        kept.push_back(keptEvents());
+    };
+    b.script.screen.askAnswers = {true};
+    EditEvents(b.script.context);
+    EXPECT_EQ(kept, (std::vector<std::string>{"0: ;", "30: ;", "30: Gate opens;", ""}));
+}
+
 TEST(BattleJournal, AJournalWithoutAWholeCopyOfTheBattleBringsNothingBack) {
     JournaledBattle b(2);
     for (int action = 0; action < 20; ++action) b.script.PlayOne();
