@@ -1,7 +1,7 @@
 // The journal's cost to a command: queueing a record while the writer's thread writes and syncs
 // the ones before it, and how long a record waits until it is safe on the disk; what a step's
-// journal write adds to a Take, an Open of a full battle and a notes keystroke, each without (0)
-// and with (1) the journal; and how large the journal is after 20,000 Takes.
+// journal write adds to a Take, an Open of a full battle and a notes keystroke (the journal's own
+// part of each, timed alone); and how large the journal is after 20,000 Takes.
 #include "NullScreen.h"
 #include "actions/Command.h"
 #include "actions/Editor.h"
@@ -107,14 +107,12 @@ std::unique_ptr<Battle> FullBattle(char letter) {
     return battle;
 }
 
-// A full battle, its history and, with range(0), its journal, as the program keeps them.
+// A full battle, its history and its journal, as the program keeps them.
 struct Played {
-    explicit Played(bool journaled) {
-        if (journaled) {
-            journal = std::make_unique<BattleJournal>(folder.Journal(), *battle, history,
-                                                      JournalWriter::FailureHandler{});
-            context.stepEnded = [this] { journal->StepEnded(); };
-        }
+    Played() {
+        journal = std::make_unique<BattleJournal>(folder.Journal(), *battle, history,
+                                                  JournalWriter::FailureHandler{});
+        context.stepEnded = [this] { journal->StepEnded(); };
         AdvanceClock(context);
     }
     JournalFolder folder;
@@ -155,7 +153,7 @@ private:
 // table; only the journal's part is timed. The writer has written the step before when the next
 // comes, as in play.
 void BM_JournalWriteOfAStep(benchmark::State& state) {
-    Played played(true);
+    Played played;
     TimedJournal timed(*played.journal);
     played.history.Observe([&](const HistoryChange& change) { timed.Changed(change); });
     played.context.stepEnded = [&] { timed.StepEnded(); };
@@ -202,7 +200,7 @@ BENCHMARK(BM_JournalWriteOfAStep)
 // 20,000 Takes at the full table: the journal's size on the disk, beside the battle's copy.
 void BM_JournalSizeAfter20000Takes(benchmark::State& state) {
     for (auto _ : state) {
-        Played played(true);
+        Played played;
         for (int take = 0; take < 20000; ++take) Take(played.context);
         played.journal->writer().Flush();
         state.counters["journal_MB"] =
