@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -100,7 +101,10 @@ BoxText NotesBoxText(const std::string& text) {
 }
 
 void ShowText(QLabel& label, const QString& text) {
-    if (label.text() != text) label.setText(text);
+    if (label.text() == text) return;
+    // A tooltip that shows the old text whole goes with it: it may name what is no longer there.
+    if (QToolTip::isVisible() && QToolTip::text() == ToolTipToShow(label.text())) QToolTip::hideText();
+    label.setText(text);
 }
 
 void ShowText(QLineEdit& box, const QString& text) {

@@ -62,7 +62,8 @@ private:
 };
 
 // Each writes the widget only when what it shows differs, so that an unchanged box keeps its
-// caret and selection and nothing is drawn for nothing.
+// caret and selection and nothing is drawn for nothing. A label's new text takes along a tooltip
+// that shows its old one.
 void ShowText(QLabel& label, const QString& text);
 void ShowText(QLineEdit& box, const QString& text);
 void ShowText(QPlainTextEdit& box, const QString& text);

@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -74,15 +73,6 @@ constexpr int kNowLines = 2;
 constexpr double kNowSmallest = 0.4;
 // A list row is this much higher than a line of its type.
 constexpr double kRowPitch = 1.15;
-
-// Writes a label only when what it shows changes: the window is refreshed after every command.
-// A tooltip that shows the whole of the old text goes with it, since it may name someone the
-// players may no longer see.
-void Put(QLabel& label, const QString& text) {
-    if (label.text() == text) return;
-    if (QToolTip::isVisible() && QToolTip::text() == label.text()) QToolTip::hideText();
-    label.setText(text);
-}
 
 void PutStyle(QLabel& label, const QString& style) {
     if (label.styleSheet() != style) label.setStyleSheet(style);
@@ -243,17 +233,17 @@ void PlayerWindow::ShowList(List& list, const std::vector<PlayerLine>& lines) {
     for (std::size_t i = 0; i < std::max(lines.size(), list.rows.size()); ++i) {
         Row& row = RowOf(list, i);
         const PlayerLine* line = i < lines.size() ? &lines[i] : nullptr;
-        Put(*row.name, line != nullptr ? LineToShow(line->text) : QString());
-        Put(*row.marks, line != nullptr ? Marks(*line) : QString());
+        ShowText(*row.name, line != nullptr ? LineToShow(line->text) : QString());
+        ShowText(*row.marks, line != nullptr ? Marks(*line) : QString());
         if (row.phase != nullptr) {
-            Put(*row.phase, line != nullptr ? Q(line->phase) : QString());
+            ShowText(*row.phase, line != nullptr ? Q(line->phase) : QString());
             // Without phases the column goes, and the names move to the left edge.
             if (row.phase->isVisibleTo(this) == row.phase->text().isEmpty())
                 row.phase->setVisible(!row.phase->text().isEmpty());
         }
         if (row.condition != nullptr) {
-            Put(*row.condition,
-                line != nullptr ? QString::fromLatin1(ConditionWord(line->condition)) : QString());
+            ShowText(*row.condition,
+                     line != nullptr ? QString::fromLatin1(ConditionWord(line->condition)) : QString());
             PutStyle(*row.condition, line != nullptr
                                          ? QStringLiteral("color: %1;").arg(ConditionColour(line->condition))
                                          : QString());
@@ -262,9 +252,9 @@ void PlayerWindow::ShowList(List& list, const std::vector<PlayerLine>& lines) {
 }
 
 void PlayerWindow::Show(const PlayerView& view) {
-    Put(*lblRound_, Q(view.heading));
+    ShowText(*lblRound_, Q(view.heading));
     // No place shows more of a text than a line holds; who acts is cut before it is laid out.
-    Put(*lblNow_, LineToShow(view.now));
+    ShowText(*lblNow_, LineToShow(view.now));
     const std::size_t rows = std::max(next_.rows.size(), party_.rows.size());
     ShowList(next_, view.next);
     ShowList(party_, view.combatants);

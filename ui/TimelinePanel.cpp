@@ -4,6 +4,7 @@
 #include "engine/Timeline.h"
 #include "engine/UpkeepPreview.h"
 #include "ui/HiddenMark.h"
+#include "ui/Mirror.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -21,10 +22,6 @@ namespace vesk {
 namespace {
 
 enum Column { kPhase, kWhat, kMarks, kColumns };
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Enter chooses, as a double-click does; a new width shares the columns out again.
 class TimelineView final : public QTreeView {
@@ -198,7 +195,7 @@ void TimelinePanel::FitPhaseColumn() {
     if (fittedPhase_ && text == *fittedPhase_) return;
     fittedPhase_ = text;
     const QFontMetrics metrics = view_->fontMetrics();
-    const int width = metrics.horizontalAdvance(QString::fromStdString(text) + QStringLiteral("00"));
+    const int width = metrics.horizontalAdvance(Q(text) + QStringLiteral("00"));
     view_->header()->resizeSection(kPhase, std::max(width, view_->header()->sectionSizeHint(kPhase)));
 }
 
@@ -206,7 +203,7 @@ int TimelinePanel::MarksWidth(const std::string& marks) {
     // Few different marks come up in a battle; each is measured once.
     if (marksWidths_.size() > 256) marksWidths_.clear();
     const auto [known, added] = marksWidths_.try_emplace(marks, 0);
-    if (added) known->second = view_->fontMetrics().horizontalAdvance(QString::fromStdString(marks));
+    if (added) known->second = view_->fontMetrics().horizontalAdvance(Q(marks));
     return known->second;
 }
 
