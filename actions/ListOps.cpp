@@ -52,6 +52,8 @@ bool CloneCombatant(Context& context) {
     const int row = ++battle.CombatantCount;
     CopyCombatant(battle, row, source);
     battle.combatant(row).Name = name;
+    // A link belongs to one combatant: the clone's player gets a link of its own.
+    battle.combatant(row).PlayerToken.clear();
     SelectAppended(context);
     return true;
 }

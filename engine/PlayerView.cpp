@@ -125,4 +125,8 @@ PlayerView ComputePlayerView(const Battle& battle, const Timeline& timeline, std
     return view;
 }
 
+PlayerView ComputePlayerView(const Battle& battle) {
+    return ComputePlayerView(battle, ComputeTimeline(battle), kPlayersNextShown);
+}
+
 }  // namespace vesk

@@ -51,4 +51,11 @@ inline const std::string kSomethingHappens = "Something happens";
 // maxNext lines of what comes next.
 PlayerView ComputePlayerView(const Battle& battle, const Timeline& timeline, std::size_t maxNext);
 
+// As many coming entries as fit a table's glance.
+inline constexpr std::size_t kPlayersNextShown = 8;
+
+// What the players see, in their window and on their own screens alike: as much of what comes as
+// fits a glance.
+PlayerView ComputePlayerView(const Battle& battle);
+
 }  // namespace vesk

@@ -41,6 +41,9 @@ struct Combatant {
     // Not a field of the battle file: the mark is kept beside it, so that other programs that
     // read the file are not disturbed.
     bool HiddenFromPlayers = false;
+    // The secret of this combatant's own link to the players' page, "" when it has none. Kept beside
+    // the battle file with the hidden marks, never in it.
+    std::string PlayerToken;
 
     bool operator==(const Combatant&) const = default;
 };
@@ -53,7 +56,7 @@ inline constexpr auto kCombatantFields = std::make_tuple(
     &Combatant::MN, &Combatant::AT, &Combatant::DB, &Combatant::Attacks, &Combatant::CurHp, &Combatant::OptHp,
     &Combatant::Bleed, &Combatant::Heal, &Combatant::Clot, &Combatant::CapLoss, &Combatant::Stuns,
     &Combatant::StunNoParries, &Combatant::LostInits, &Combatant::Penalty, &Combatant::MustParry,
-    &Combatant::BonusPenalty, &Combatant::Notes, &Combatant::HiddenFromPlayers);
+    &Combatant::BonusPenalty, &Combatant::Notes, &Combatant::HiddenFromPlayers, &Combatant::PlayerToken);
 static_assert(ListsAllFields<Combatant>(kCombatantFields),
               "list every field of Combatant in kCombatantFields");
 

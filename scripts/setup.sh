@@ -10,6 +10,8 @@ packages=(
   fonts-dejavu-core
   poppler-utils
   xvfb xauth
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
+  chromium
 )
 
 missing=()

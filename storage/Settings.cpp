@@ -128,6 +128,29 @@ void WriteShowPhases(SettingsStore& store, bool show) {
     store.SaveSetting(kPlayersSection, kShowPhasesKey, show ? "1" : "0");
 }
 
+std::optional<int> ParsePort(const std::string& text) {
+    if (text.empty() || text.size() > 5 || !AllDigits(text)) return std::nullopt;
+    const int port = std::stoi(text);
+    if (port < 1 || port > 65535) return std::nullopt;
+    return port;
+}
+
+int ReadSharePort(const SettingsStore& store) {
+    return ParsePort(store.GetSetting(kShareSection, kSharePortKey, "")).value_or(kDefaultSharePort);
+}
+
+void WriteSharePort(SettingsStore& store, int port) {
+    store.SaveSetting(kShareSection, kSharePortKey, std::to_string(port));
+}
+
+std::string ReadShareToken(const SettingsStore& store) {
+    return store.GetSetting(kShareSection, kShareTokenKey, "");
+}
+
+void WriteShareToken(SettingsStore& store, const std::string& token) {
+    store.SaveSetting(kShareSection, kShareTokenKey, token);
+}
+
 bool ReadPlayersWindowOpen(const SettingsStore& store) {
     return store.GetSetting(kPlayersSection, kPlayersOpenKey, "") == "1";
 }

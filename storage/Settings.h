@@ -102,6 +102,21 @@ void WriteShowPhases(SettingsStore& store, bool show);
 bool ReadPlayersWindowOpen(const SettingsStore& store);
 void WritePlayersWindowOpen(SettingsStore& store, bool open);
 
+// The players' own screens on the network: the port the page is served on and the common page's
+// token. Whether sharing is on is never kept: it is off at every start.
+inline const std::string kShareSection = "Share";
+inline const std::string kSharePortKey = "Port";
+inline const std::string kShareTokenKey = "Token";
+inline constexpr int kDefaultSharePort = 8150;
+
+// A port from 1 to 65535, written in digits alone; anything else is the default.
+std::optional<int> ParsePort(const std::string& text);
+int ReadSharePort(const SettingsStore& store);
+void WriteSharePort(SettingsStore& store, int port);
+// The common page's token as written, "" when there is none.
+std::string ReadShareToken(const SettingsStore& store);
+void WriteShareToken(SettingsStore& store, const std::string& token);
+
 struct PlayerWindowPlace {
     std::size_t screen = 0;  // into the screens given
     ScreenArea frame;

@@ -61,8 +61,8 @@ private:
 
 namespace {
 
-// As many coming entries as fit a table's glance.
-constexpr std::size_t kNextShown = 8;
+// The players' own screens show as many coming entries.
+constexpr std::size_t kNextShown = kPlayersNextShown;
 // Type sizes as shares of the list's type.
 constexpr double kRoundType = 1.2;
 constexpr double kNowType = 3.0;
@@ -194,7 +194,7 @@ PlayerWindow::PlayerWindow(const Battle& battle, QWidget* parent)
 
 void PlayerWindow::Refresh() {
     if (!isVisible()) return;
-    Show(ComputePlayerView(battle_, ComputeTimeline(battle_), kNextShown));
+    Show(ComputePlayerView(battle_));
 }
 
 PlayerWindow::Row& PlayerWindow::RowOf(List& list, std::size_t index) {

@@ -165,5 +165,25 @@ TEST(Settings, ThePlayersWindowSettingsRoundTripAndBrokenOnesAreLeftOut) {
     EXPECT_FALSE(ReadShowEvents(MemoryStore{}));
 }
 
+// The port is kept as typed; a value no port can have falls back to the default. No key keeps
+// whether sharing was on.
+TEST(Settings, TheSharePortIsAPortOrTheDefault) {
+    MemoryStore store;
+    EXPECT_EQ(ReadSharePort(store), kDefaultSharePort);
+    WriteSharePort(store, 9000);
+    EXPECT_EQ(ReadSharePort(store), 9000);
+    for (const char* text : {"", "0", "65536", "-80", "80x", " 80", "8080.5", "999999999999", "+80"}) {
+        store.values["Share/Port"] = text;
+        EXPECT_EQ(ReadSharePort(store), kDefaultSharePort) << text;
+    }
+    for (const auto& [text, port] : {std::pair{"1", 1}, {"65535", 65535}, {"00080", 80}}) {
+        store.values["Share/Port"] = text;
+        EXPECT_EQ(ReadSharePort(store), port) << text;
+    }
+    WriteShareToken(store, "AAAAAAAAAAAAAAAAAAAAAA");
+    EXPECT_EQ(ReadShareToken(store), "AAAAAAAAAAAAAAAAAAAAAA");
+    EXPECT_EQ(store.values.size(), 2u);
+}
+
 }  // namespace
 }  // namespace vesk

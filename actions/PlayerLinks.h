@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace vesk {
+
+struct Context;
+
+// Gives the selected combatant a link of its own to the players' page, token being the link's
+// secret: its first link ("Player's Link"), or a new one that revokes the old ("New Link").
+void SetPlayerLink(Context& context, const std::string& token);
+
+// Revokes every combatant's link ("New Links"): each player needs a new one to see a card again.
+void RevokePlayerLinks(Context& context);
+
+}  // namespace vesk

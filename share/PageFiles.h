@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace vesk {
+
+// The players' page, served by VESK itself: its HTML, style and script (share/page/). It loads
+// nothing from anywhere else.
+std::string_view PageHtml();
+std::string_view PageCss();
+std::string_view PageScript();
+
+}  // namespace vesk
