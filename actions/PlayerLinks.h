@@ -10,7 +10,9 @@ struct Context;
 // secret: its first link ("Player's Link"), or a new one that revokes the old ("New Link").
 void SetPlayerLink(Context& context, const std::string& token);
 
-// Revokes every combatant's link ("New Links"): each player needs a new one to see a card again.
-void RevokePlayerLinks(Context& context);
+// "New Links": after the game master confirms, revokes every combatant's link, so that each player
+// needs a new one to see a card again. Whether the links were revoked; the caller renews the
+// common page's link with them.
+bool RevokePlayerLinks(Context& context);
 
 }  // namespace vesk

@@ -71,6 +71,7 @@ MainMenus::MainMenus(QMenuBar& bar) {
     view->addSeparator();
     mnuViewTimeline = AddPreference(*view, "mnuViewTimeline", "&Timeline");
     mnuViewPlayers = AddEntry(*view, "mnuViewPlayers", "&Player View", QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuViewShare = AddEntry(*view, "mnuViewShare", "&Share with Players...");
 
     combatant = AddMenu(bar, "mnuCombatant", "&Combatant");
     mnuCombatantNew = AddEntry(*combatant, "mnuCombatantNew", "&New");
@@ -84,6 +85,7 @@ MainMenus::MainMenus(QMenuBar& bar) {
     mnuHideFromPlayers = AddPreference(*combatant, "mnuHideFromPlayers", "&Hide from Players");
     mnuHideFromPlayers->setChecked(false);
     mnuHideFromPlayers->setEnabled(false);
+    mnuPlayerLink = AddEntry(*combatant, "mnuPlayerLink", "Player's &Link...", {}, false);
 
     actions = AddMenu(bar, "mnuActions", "&Actions");
     mnuTake = AddEntry(*actions, "mnuTake", "&Take", QKeySequence(Qt::Key_F2), false);
@@ -125,6 +127,7 @@ void MainMenus::Show(const BattleCommandStates& b, const CombatantCommandStates&
         {mnuDamage, c.haveCombatants},
         {mnuMassHeal, c.haveCombatants},
         {mnuHideFromPlayers, c.haveCombatants},
+        {mnuPlayerLink, c.haveCombatants},
         {mnuDamageReport, c.haveCombatants},
         {mnuSave, c.battleHasContent},
         {mnuSaveAs, c.battleHasContent},

@@ -50,6 +50,7 @@ struct MainMenus {
     QAction* mnuLog = nullptr;
     QAction* mnuViewTimeline = nullptr;
     QAction* mnuViewPlayers = nullptr;
+    QAction* mnuViewShare = nullptr;
     // "&Combatant"
     QAction* mnuCombatantNew = nullptr;
     QAction* mnuClone = nullptr;
@@ -57,6 +58,7 @@ struct MainMenus {
     QAction* mnuDamage = nullptr;
     QAction* mnuMassHeal = nullptr;
     QAction* mnuHideFromPlayers = nullptr;
+    QAction* mnuPlayerLink = nullptr;
     // "&Actions"
     QAction* mnuTake = nullptr;
     QAction* mnuAttack = nullptr;

@@ -2,6 +2,7 @@
 
 #include "actions/CommandStates.h"
 #include "actions/FileCommands.h"
+#include "share/Sharing.h"
 #include "storage/BattleFile.h"
 #include "storage/BattleJournal.h"
 #include "ui/BattleBar.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(Dice* dice, QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     menus_ = std::make_unique<MainMenus>(*menuBar());
+    sharing_ = new Sharing(battle_, this);
     auto* central = new QWidget(this);
     battleBar_ = new BattleBar(central);
     editor_ = new CombatantEditor(context_, central);
@@ -168,6 +170,7 @@ void MainWindow::ShowBattle() {
     menus_->Show(battleStates, combatantStates, battle_.Prefs);
     menus_->ShowHistory(ComputeHistoryCommandStates(&history_));
     if (players_ != nullptr) players_->Refresh();
+    sharing_->Refresh();
 }
 
 void MainWindow::FocusTake() {

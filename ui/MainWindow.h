@@ -19,6 +19,9 @@ namespace vesk {
 class BattleBar;
 class BattleJournal;
 struct BroughtBack;
+class PlayerLinkDialog;
+class ShareDialog;
+class Sharing;
 class CombatantEditor;
 class TimelinePanel;
 class PlayerWindow;
@@ -55,6 +58,14 @@ public:
     void UseSettings(SettingsStore& store);
     // View > Player View: opens the players' window, or brings it to the front.
     void OpenPlayerView();
+    // Sharing the battle with the players' own screens, off until View > Share with Players...
+    // turns it on.
+    Sharing& sharing() { return *sharing_; }
+    // View > Share with Players...
+    void OpenShareDialog();
+    // The combatant popup's Player's Link...: the selected combatant's own link, made when it has
+    // none.
+    void OpenPlayerLink();
 
     // Takes the battle and the history a journal brought back in place of the empty battle of
     // the start; the preferences stay this run's. Before the journal is kept.
@@ -115,6 +126,9 @@ private:
     std::unique_ptr<MainMenus> menus_;
     std::map<QObject*, QMenu*> popups_;
     PlayerWindow* players_ = nullptr;
+    Sharing* sharing_ = nullptr;
+    ShareDialog* shareDialog_ = nullptr;
+    PlayerLinkDialog* playerLinkDialog_ = nullptr;
     SettingsStore* settings_ = nullptr;
     bool shown_ = false;
 };

@@ -62,6 +62,7 @@ void MainWindow::ConnectCommands() {
     twin(nullptr, m.mnuDamageReport, ShowDamageReport);
     twin(nullptr, m.mnuLog, ShowLog);
     connect(m.mnuViewPlayers, &QAction::triggered, this, &MainWindow::OpenPlayerView);
+    connect(m.mnuViewShare, &QAction::triggered, this, &MainWindow::OpenShareDialog);
 
     twin(e.cmdNew, m.mnuCombatantNew, NewCombatant);
     twin(e.cmdClone, m.mnuClone, CloneCombatant);
@@ -70,6 +71,7 @@ void MainWindow::ConnectCommands() {
     twin(nullptr, m.mnuMassHeal, MassHeal);
     connect(m.mnuHideFromPlayers, &QAction::triggered, this,
             [this](bool hidden) { Run(SetHiddenFromPlayers, hidden); });
+    connect(m.mnuPlayerLink, &QAction::triggered, this, &MainWindow::OpenPlayerLink);
 
     twin(b.cmdTake, m.mnuTake, Take);
     twin(b.cmdAttack, m.mnuAttack, Attack);

@@ -3,6 +3,7 @@
 #include "ui/MainWindow.h"
 
 #include "actions/Preferences.h"
+#include "share/Sharing.h"
 #include "storage/Settings.h"
 #include "ui/PlayerWindow.h"
 #include "ui/QtSettingsStore.h"
@@ -14,6 +15,7 @@ void MainWindow::UseSettings(SettingsStore& store) {
     ShowTimeline(ReadTimelineShown(store));
     Run(SetPreference, Preference::ShowEventsToPlayers, ReadShowEvents(store));
     Run(SetPreference, Preference::ShowPhasesToPlayers, ReadShowPhases(store));
+    sharing_->UseSettings(store);
 }
 
 void MainWindow::OpenPlayerView() {

@@ -37,7 +37,14 @@ TEST(PlayerLinks, NewLinksRevokesEveryOneAndUndoBringsThemBack) {
     for (const char* name : {"Orc", "Tomas", "Ilse"}) f.AddCombatant(name);
     f.battle.combatant(1).PlayerToken = "AAAAAAAAAAAAAAAAAAAAAA";
     f.battle.combatant(3).PlayerToken = "BBBBBBBBBBBBBBBBBBBBBB";
-    RevokePlayerLinks(f.context);
+    // No: every link stays.
+    f.screen.askAnswers.push_back(false);
+    EXPECT_FALSE(RevokePlayerLinks(f.context));
+    EXPECT_EQ(f.battle.combatant(1).PlayerToken, "AAAAAAAAAAAAAAAAAAAAAA");
+    EXPECT_FALSE(f.history.CanUndo());
+    f.screen.askAnswers.push_back(true);
+    EXPECT_TRUE(RevokePlayerLinks(f.context));
+    EXPECT_EQ(f.screen.CallsOf("Ask").size(), 2u);
     for (int row = 1; row <= 3; ++row) EXPECT_TRUE(f.battle.combatant(row).PlayerToken.empty()) << row;
     Undo(f.context);
     EXPECT_EQ(f.battle.combatant(1).PlayerToken, "AAAAAAAAAAAAAAAAAAAAAA");
