@@ -6,6 +6,7 @@
 #include "share/PageAnswer.h"
 #include "share/RequestGate.h"
 #include "share/Snapshot.h"
+#include "support/LinkedBattle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,30 +17,11 @@ namespace {
 
 using vesk::fuzz::Require;
 
-const std::string kCommon = "CommonCommonCommonComm";
-const std::string kTomas = "TomasTomasTomasTomasTo";
-const std::string kHidden = "HiddenHiddenHiddenHidd";
-
+// The hidden combatant acting, so that "now" would name it if anything let it through.
 vesk::ShareSnapshot Secretive() {
-    vesk::Battle battle;
-    battle.State.Phase = 112;
-    battle.State.Acting_Combatant = 2;
-    auto add = [&](const char* name, int hp, const std::string& token) -> vesk::Combatant& {
-        vesk::Combatant& c = battle.combatant(++battle.CombatantCount);
-        c.Name = name;
-        c.NextAction = 120;
-        c.CurHp = static_cast<std::int16_t>(hp);
-        c.OptHp = 40;
-        c.PlayerToken = token;
-        return c;
-    };
-    add("Tomas", 23, kTomas);
-    vesk::Combatant& hidden = add("Zarathustrine", 31, kHidden);
-    hidden.HiddenFromPlayers = true;
-    hidden.OptHp = 9876;
-    add("Ilse", 17, "");
-    battle.event(++battle.EventCount) = vesk::BattleEvent{121, "Ambush from the reeds"};
-    return vesk::MakeShareSnapshot(battle, kCommon);
+    vesk::Battle battle = vesk::test::LinkedBattle();
+    battle.State.Acting_Combatant = 3;
+    return vesk::MakeShareSnapshot(battle, vesk::test::kCommonToken);
 }
 
 // The address of a request as the HTTP library hands it over: the second word of its first line,
@@ -55,14 +37,19 @@ std::string PathOf(std::string_view request) {
     return std::string(target.substr(0, target.find('?')));
 }
 
+bool Under(const std::string& path, const std::string& token) {
+    return path.rfind("/" + token + "/", 0) == 0;
+}
+
 void RequireNothingSecret(const std::string& reply, const std::string& path) {
-    for (const char* secret : {"Zarathustrine", "9876", "31 of", "Ambush"})
+    for (const char* secret : {"Zarathustrine", "9876", "31 of", "117", "Ambush"})
         Require(reply.find(secret) == std::string::npos);
     // A card only on its own link.
-    if (reply.find("23 of 40") != std::string::npos) Require(path.rfind("/" + kTomas + "/", 0) == 0);
+    if (reply.find("23 of 40") != std::string::npos) Require(Under(path, vesk::test::kTomasToken));
+    if (reply.find("17 of 40") != std::string::npos) Require(Under(path, vesk::test::kIlseToken));
     if (reply.find("HTTP/1.1 200") == 0)
-        Require(path.rfind("/" + kCommon + "/", 0) == 0 || path.rfind("/" + kTomas + "/", 0) == 0 ||
-                path.rfind("/" + kHidden + "/", 0) == 0);
+        Require(Under(path, vesk::test::kCommonToken) || Under(path, vesk::test::kTomasToken) ||
+                Under(path, vesk::test::kIlseToken) || Under(path, vesk::test::kHiddenToken));
 }
 
 }  // namespace

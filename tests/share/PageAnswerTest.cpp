@@ -3,6 +3,7 @@
 #include "share/PageFiles.h"
 #include "share/Snapshot.h"
 #include "share/Tokens.h"
+#include "support/LinkedBattle.h"
 
 #include <QTest>
 #include <set>
@@ -11,35 +12,14 @@ namespace vesk {
 
 namespace {
 
-const std::string kCommon = "CommonCommonCommonComm";
-const std::string kTomas = "TomasTomasTomasTomasTo";
-const std::string kIlse = "IlseIlseIlseIlseIlseIl";
-const std::string kHidden = "HiddenHiddenHiddenHidd";
+using test::LinkedBattle;
+const std::string& kCommon = test::kCommonToken;
+const std::string& kTomas = test::kTomasToken;
+const std::string& kIlse = test::kIlseToken;
+const std::string& kHidden = test::kHiddenToken;
 
-// Three combatants with links, one of them hidden; its name, its numbers and the event are words
-// that appear nowhere else.
 Battle Linked() {
-    Battle battle;
-    battle.State.Phase = 112;
-    battle.State.Last_Bleeding_Phase = 100;
-    auto add = [&](const char* name, int next, int hp, const std::string& token) -> Combatant& {
-        Combatant& c = battle.combatant(++battle.CombatantCount);
-        c.Name = name;
-        c.NextAction = static_cast<std::int16_t>(next);
-        c.CurHp = static_cast<std::int16_t>(hp);
-        c.OptHp = 40;
-        c.PlayerToken = token;
-        return c;
-    };
-    add("Tomas", 112, 23, kTomas).Bleed = 4;
-    add("Ilse", 130, 17, kIlse).Saves = 2;
-    Combatant& hidden = add("Zarathustrine", 117, 31, kHidden);
-    hidden.HiddenFromPlayers = true;
-    hidden.OptHp = 9876;
-    add("Orc", 140, 40, "");
-    battle.event(++battle.EventCount) = BattleEvent{121, "Ambush from the reeds"};
-    battle.State.Acting_Combatant = 1;
-    return battle;
+    return LinkedBattle();
 }
 
 QByteArray Text(const PageReply& reply, bool head = false) {

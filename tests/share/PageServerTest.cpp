@@ -1,6 +1,7 @@
 #include "engine/Battle.h"
 #include "share/ShareServer.h"
 #include "share/Snapshot.h"
+#include "support/LinkedBattle.h"
 #include "ui/support/PageClient.h"
 
 #include <arpa/inet.h>
@@ -23,28 +24,12 @@ namespace {
 using Client = test::PageClient;
 using test::GetRequest;
 
-const std::string kCommon = "CommonCommonCommonComm";
-const std::string kTomas = "TomasTomasTomasTomasTo";
-const std::string kIlse = "IlseIlseIlseIlseIlseIl";
+const std::string& kCommon = test::kCommonToken;
+const std::string& kTomas = test::kTomasToken;
+const std::string& kIlse = test::kIlseToken;
 
 Battle Linked() {
-    Battle battle;
-    battle.State.Phase = 112;
-    battle.State.Acting_Combatant = 1;
-    auto add = [&](const char* name, int hp, const std::string& token) -> Combatant& {
-        Combatant& c = battle.combatant(++battle.CombatantCount);
-        c.Name = name;
-        c.NextAction = 120;
-        c.CurHp = static_cast<std::int16_t>(hp);
-        c.OptHp = 40;
-        c.PlayerToken = token;
-        return c;
-    };
-    add("Tomas", 23, kTomas);
-    add("Ilse", 17, kIlse);
-    Combatant& hidden = add("Zarathustrine", 31, "");
-    hidden.HiddenFromPlayers = true;
-    return battle;
+    return test::LinkedBattle();
 }
 
 std::shared_ptr<const ShareSnapshot> SnapshotOf(const Battle& battle) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/Battle.h"
+
+#include <string>
+
+namespace vesk::test {
+
+// The links of the players' page in LinkedBattle: the common page's and three combatants' own.
+inline const std::string kCommonToken = "CommonCommonCommonComm";
+inline const std::string kTomasToken = "TomasTomasTomasTomasTo";
+inline const std::string kIlseToken = "IlseIlseIlseIlseIlseIl";
+inline const std::string kHiddenToken = "HiddenHiddenHiddenHidd";
+
+// A running battle in which three combatants have links of their own and one of them is hidden
+// from the players; its name, its numbers and the event's text are words found nowhere else
+// ("Zarathustrine", "9876", "31 of", "117", "Ambush"). Tomas acts; Tomas's hits read "23 of 40",
+// Ilse's "17 of 40".
+inline Battle LinkedBattle() {
+    Battle battle;
+    battle.State.Phase = 112;
+    battle.State.Last_Bleeding_Phase = 100;
+    auto add = [&](const char* name, int next, int hp, const std::string& token) -> Combatant& {
+        Combatant& c = battle.combatant(++battle.CombatantCount);
+        c.Name = name;
+        c.NextAction = static_cast<std::int16_t>(next);
+        c.CurHp = static_cast<std::int16_t>(hp);
+        c.OptHp = 40;
+        c.PlayerToken = token;
+        return c;
+    };
+    add("Tomas", 112, 23, kTomasToken).Bleed = 4;
+    add("Ilse", 130, 17, kIlseToken).Saves = 2;
+    Combatant& hidden = add("Zarathustrine", 117, 31, kHiddenToken);
+    hidden.HiddenFromPlayers = true;
+    hidden.OptHp = 9876;
+    add("Orc", 140, 40, "");
+    battle.event(++battle.EventCount) = BattleEvent{121, "Ambush from the reeds"};
+    battle.State.Acting_Combatant = 1;
+    return battle;
+}
+
+}  // namespace vesk::test
