@@ -1,5 +1,6 @@
 #include "share/Sharing.h"
 
+#include "engine/PlayerToken.h"
 #include "share/Tokens.h"
 #include "storage/Settings.h"
 
@@ -19,7 +20,7 @@ void Sharing::UseSettings(SettingsStore& store) {
     settings_ = &store;
     port_ = ReadSharePort(store);
     const std::string token = ReadShareToken(store);
-    if (IsToken(token))
+    if (IsPlayerToken(token))
         token_ = token;
     else
         WriteShareToken(store, token_);

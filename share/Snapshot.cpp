@@ -2,6 +2,7 @@
 
 #include "engine/Battle.h"
 #include "engine/PlayerCard.h"
+#include "engine/PlayerToken.h"
 #include "engine/PlayerView.h"
 #include "reports/PlayersJson.h"
 #include "share/Tokens.h"
@@ -14,7 +15,8 @@ ShareSnapshot MakeShareSnapshot(const Battle& battle, const std::string& commonT
     snapshot.view = PlayerViewJson(ComputePlayerView(battle));
     for (int row = 1; row <= battle.CombatantCount; ++row) {
         const std::string& token = battle.combatant(row).PlayerToken;
-        if (IsToken(token)) snapshot.cards.push_back({token, PlayerCardJson(ComputePlayerCard(battle, row))});
+        if (IsPlayerToken(token))
+            snapshot.cards.push_back({token, PlayerCardJson(ComputePlayerCard(battle, row))});
     }
     return snapshot;
 }
@@ -30,7 +32,7 @@ const ShareCard* CardOf(const ShareSnapshot& snapshot, std::string_view token) {
 }
 
 bool IsCommon(const ShareSnapshot& snapshot, std::string_view token) {
-    return IsToken(snapshot.commonToken) && SameToken(snapshot.commonToken, token);
+    return IsPlayerToken(snapshot.commonToken) && SameToken(snapshot.commonToken, token);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "share/Tokens.h"
 
+#include "engine/PlayerToken.h"
+
 #include <sys/random.h>
 
 #include <array>
@@ -11,8 +13,7 @@ namespace vesk {
 namespace {
 
 constexpr std::size_t kTokenBytes = 16;
-constexpr std::size_t kTokenLength = 22;  // 128 bits in six-bit characters
-constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+static_assert(kTokenBytes * 8 <= kPlayerTokenLength * 6, "a token holds all its random bits");
 
 }  // namespace
 
@@ -34,15 +35,11 @@ std::string NewToken() {
         bits += 8;
         while (bits >= 6) {
             bits -= 6;
-            token += kAlphabet[(buffer >> bits) & 0x3F];
+            token += kPlayerTokenAlphabet[(buffer >> bits) & 0x3F];
         }
     }
-    if (bits > 0) token += kAlphabet[(buffer << (6 - bits)) & 0x3F];
+    if (bits > 0) token += kPlayerTokenAlphabet[(buffer << (6 - bits)) & 0x3F];
     return token;
-}
-
-bool IsToken(std::string_view text) {
-    return text.size() == kTokenLength && text.find_first_not_of(kAlphabet) == std::string_view::npos;
 }
 
 bool SameToken(std::string_view a, std::string_view b) {

@@ -9,9 +9,6 @@ namespace vesk {
 // 22 characters of URL-safe base64. Throws std::runtime_error when the system gives no randomness.
 std::string NewToken();
 
-// Whether text has the form NewToken gives: what a side file or the settings may offer as a token.
-bool IsToken(std::string_view text);
-
 // a == b in a time that depends on their lengths only, so that an address tried over the network
 // tells nothing of how close it came to a token.
 bool SameToken(std::string_view a, std::string_view b);

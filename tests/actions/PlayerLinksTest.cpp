@@ -1,9 +1,11 @@
 #include "actions/PlayerLinks.h"
 
 #include "actions/CommandStates.h"
+#include "actions/FileCommands.h"
 #include "actions/ListOps.h"
 #include "actions/Undo.h"
 #include "support/Fixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,22 @@ TEST(PlayerLinks, CloneGivesNoLinkAndDeleteKeepsEachLinkWithItsCombatant) {
     EXPECT_EQ(f.battle.combatant(1).Name, "Tomas");
     EXPECT_EQ(f.battle.combatant(1).PlayerToken, "AAAAAAAAAAAAAAAAAAAAAA");
     EXPECT_EQ(f.battle.combatant(2).PlayerToken, "BBBBBBBBBBBBBBBBBBBBBB");
+}
+
+// A link is kept beside the battle file: a new one is a change that Exit offers to save.
+TEST(PlayerLinks, ANewLinkIsAChangeToSave) {
+    test::TempFolder folder;
+    Fixture f;
+    f.AddCombatant("Tomas");
+    f.screen.saveFileAnswers.push_back(folder.File("party.txt"));
+    ASSERT_TRUE(SaveBattleAs(f.context));
+    EXPECT_TRUE(ConfirmExit(f.context));
+    EXPECT_TRUE(f.screen.CallsOf("AskYesNoCancel").empty());
+    SelectRow(f.battle, 1);
+    SetPlayerLink(f.context, "AAAAAAAAAAAAAAAAAAAAAA");
+    f.screen.yesNoCancelAnswers.push_back(Answer::Cancel);
+    EXPECT_FALSE(ConfirmExit(f.context));
+    EXPECT_EQ(f.screen.CallsOf("AskYesNoCancel").size(), 1u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/Battle.h"
+#include "engine/PlayerToken.h"
 #include "share/PageAnswer.h"
 #include "share/PageFiles.h"
 #include "share/Snapshot.h"
@@ -186,7 +187,7 @@ private slots:
         std::set<std::string> seen;
         for (int i = 0; i < 1000; ++i) {
             const std::string token = NewToken();
-            QVERIFY2(IsToken(token), token.c_str());
+            QVERIFY2(IsPlayerToken(token), token.c_str());
             seen.insert(token);
         }
         QCOMPARE(seen.size(), std::size_t{1000});
@@ -205,7 +206,7 @@ private slots:
         QVERIFY(!SameToken("", kCommon));
         for (const char* text :
              {"", "short", "CommonCommonCommonComm=", "CommonCommonCommonCom/", "Common Common Common C"})
-            QVERIFY2(!IsToken(text), text);
+            QVERIFY2(!IsPlayerToken(text), text);
     }
 };
 

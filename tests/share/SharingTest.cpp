@@ -1,6 +1,6 @@
 #include "engine/Battle.h"
+#include "engine/PlayerToken.h"
 #include "share/Sharing.h"
-#include "share/Tokens.h"
 #include "support/MemoryStore.h"
 #include "ui/support/PageClient.h"
 
@@ -59,7 +59,7 @@ private slots:
         QVERIFY(port != 0);
         const std::string address = sharing.CommonAddress();
         QCOMPARE(address, "http://127.0.0.1:" + std::to_string(port) + "/" + sharing.CommonToken() + "/");
-        QVERIFY(IsToken(sharing.CommonToken()));
+        QVERIFY(IsPlayerToken(sharing.CommonToken()));
         const auto page = AskPage(port, GetRequest("/" + sharing.CommonToken() + "/state"));
         QCOMPARE(page->Status(), 200);
         QVERIFY(page->Body().contains("\"now\":\"Tomas\""));
@@ -91,7 +91,7 @@ private slots:
         store.values["Share/Token"] = "../../etc";
         Sharing broken(battle_);
         broken.UseSettings(store);
-        QVERIFY(IsToken(broken.CommonToken()));
+        QVERIFY(IsPlayerToken(broken.CommonToken()));
         QCOMPARE(store.values["Share/Token"], broken.CommonToken());
     }
 

@@ -34,6 +34,12 @@ struct MarksFixture : Fixture {
             hidden.push_back(battle.combatant(row).HiddenFromPlayers);
         return hidden;
     }
+    std::vector<std::string> Tokens() const {
+        std::vector<std::string> tokens;
+        for (int row = 1; row <= battle.CombatantCount; ++row)
+            tokens.push_back(battle.combatant(row).PlayerToken);
+        return tokens;
+    }
 };
 
 // The marks of a side file that can be read.
@@ -50,6 +56,11 @@ void AppendReadable(Fixture& f, std::string_view bytes, const std::string& path)
     std::string reason;
     EXPECT_TRUE(LoadAppendedHiddenMarks(f.battle, firstRow, roster, path, reason)) << reason;
 }
+
+// Players' links, as the program makes them.
+const std::string kFirst = "FirstFirstFirstFirstFi";
+const std::string kSecond = "Second-Second_Second-S";
+const std::string kThird = "ThirdThirdThirdThirdTh";
 
 TEST(HiddenMarks, GoThroughSaveAndOpenBesideTheBattleFileWhichStaysAsItWas) {
     test::TempFolder folder;
@@ -534,6 +545,124 @@ TEST(HiddenMarks, AppendTakesTheMarksOfAFileOfMoreThanAHundredCombatants) {
             EXPECT_EQ(f.battle.combatant(row).HiddenFromPlayers, row >= 4 && (c.everybodyHidden || row == 5))
                 << row;
         EXPECT_EQ(f.screen.CallsOf("FileError").size(), c.everybodyHidden ? 1u : 0u);
+    }
+}
+
+// Each player's link goes into the side file too, so that a bookmark works next session, even with
+// nobody hidden; the links come back to their rows, or to the one combatant of their name.
+TEST(HiddenMarks, PlayersLinksGoThroughSaveAndOpenWithTheMarks) {
+    test::TempFolder folder;
+    const std::string path = folder.File("fight.txt");
+    MarksFixture f;
+    f.battle.combatant(1).PlayerToken = kFirst;
+    f.battle.combatant(3).PlayerToken = kSecond;
+    const std::string plainText = BattleFileText(f.battle);
+    std::string reason;
+    ASSERT_TRUE(SaveHiddenMarks(f.battle, path, reason));
+    EXPECT_EQ(BattleFileText(f.battle), plainText);
+    MarksFixture opened;
+    opened.battle.combatant(2).PlayerToken = kThird;  // left over from another battle
+    LoadReadable(opened.battle, path);
+    EXPECT_EQ(opened.Tokens(), (std::vector<std::string>{kFirst, "", kSecond}));
+    EXPECT_EQ(opened.Hidden(), (std::vector<bool>{false, false, false}));
+
+    // With a mark beside them, each keeps to its own kind.
+    f.battle.combatant(2).HiddenFromPlayers = true;
+    ASSERT_TRUE(SaveHiddenMarks(f.battle, path, reason));
+    LoadReadable(opened.battle, path);
+    EXPECT_EQ(opened.Tokens(), (std::vector<std::string>{kFirst, "", kSecond}));
+    EXPECT_EQ(opened.Hidden(), (std::vector<bool>{false, true, false}));
+
+    // No mark and no link: the side file goes.
+    f.battle.combatant(2).HiddenFromPlayers = false;
+    f.battle.combatant(1).PlayerToken.clear();
+    f.battle.combatant(3).PlayerToken.clear();
+    ASSERT_TRUE(SaveHiddenMarks(f.battle, path, reason));
+    EXPECT_FALSE(std::filesystem::exists(path + ".players"));
+}
+
+// A version that knows no links reads the rows up to the links' heading and no further, so that no
+// link line is ever taken for a hidden row; what it writes back hides and links as it says.
+TEST(HiddenMarks, TheLinksStayApartFromTheHiddenRows) {
+    MarksFixture f;
+    f.battle.combatant(2).HiddenFromPlayers = true;
+    f.battle.combatant(1).PlayerToken = kFirst;
+    f.battle.combatant(3).PlayerToken = kSecond;
+    const std::string text = HiddenMarksText(f.battle);
+    const std::size_t rows = text.find("[hidden rows]\r\n");
+    const std::size_t links = text.find("[player links]\r\n");
+    ASSERT_NE(rows, std::string::npos);
+    ASSERT_NE(links, std::string::npos);
+    EXPECT_LT(rows, links);
+    EXPECT_NE(text.find("\r\n2 Assassin\r\n[player links]\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(links), "[player links]\r\n1 " + kFirst + " Grûk\r\n3 " + kSecond + " Orc\r\n");
+    MarksFixture g;
+    ApplyHiddenMarks(g.battle, text);
+    EXPECT_EQ(g.Hidden(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(g.Tokens(), (std::vector<std::string>{kFirst, "", kSecond}));
+}
+
+// A side file edited by hand, or a battle file changed under it: a link goes to a row only while the
+// roster is the one it was written for, else to the one combatant of its name; a malformed token, a
+// token given already and a name two combatants share link nobody.
+TEST(HiddenMarks, ALinkNeverGoesToAnotherCombatant) {
+    MarksFixture f;  // Grûk, Assassin, Orc
+    f.AddCombatant("Orc");
+    const std::string header =
+        "VESK - hidden from players\r\n[hidden rows]\r\nroster 9 0\r\n[player links]\r\n";
+    ApplyHiddenMarks(f.battle, header + "1 " + kFirst + " Assassin\r\n" +  // another roster: by name
+                                   "3 " + kSecond + " Orc\r\n" +           // two Orcs: nobody
+                                   "1 short Grûk\r\n" +                    // no token
+                                   "1 " + kThird + "! Grûk\r\n" +          // no token either
+                                   "2 " + kFirst + " Grûk\r\n" +           // given already
+                                   "x " + kThird + " Grûk\r\n");           // no row
+    EXPECT_EQ(f.Tokens(), (std::vector<std::string>{"", kFirst, "", ""}));
+    // The roster it was written for: by row, Orcs and all.
+    f.battle.combatant(3).PlayerToken = kSecond;
+    const std::string text = HiddenMarksText(f.battle);
+    MarksFixture g;
+    g.AddCombatant("Orc");
+    ApplyHiddenMarks(g.battle, text);
+    EXPECT_EQ(g.Tokens(), (std::vector<std::string>{"", kFirst, kSecond, ""}));
+}
+
+TEST(HiddenMarks, AppendBringsALinkOnceHoweverOftenItsFileIsAppended) {
+    test::TempFolder folder;
+    const std::string path = folder.File("party.txt");
+    MarksFixture file;
+    file.battle.combatant(1).PlayerToken = kFirst;
+    const std::string bytes = BattleFileText(file.battle);
+    std::string reason;
+    ASSERT_TRUE(SaveHiddenMarks(file.battle, path, reason));
+    MarksFixture f;
+    f.battle.combatant(2).PlayerToken = kSecond;
+    for (int times = 0; times < 2; ++times) AppendReadable(f, bytes, path);
+    EXPECT_EQ(f.Tokens(), (std::vector<std::string>{"", kSecond, "", kFirst, "", "", "", "", ""}));
+}
+
+// The largest battle the format allows, everybody hidden and everybody with a link, names at their
+// longest in characters of four bytes: its side file is read back whole.
+TEST(HiddenMarks, TheSideFileOfAFullBattleWithLinksIsReadWhole) {
+    test::TempFolder folder;
+    const std::string path = folder.File("full.txt");
+    Fixture f;
+    std::string longest;
+    for (std::size_t i = 0; i < kMaxTextCharacters; ++i) longest += "\xF0\x9D\x94\x84";
+    for (int row = 1; row <= kMaxRows; ++row) {
+        const std::string name =
+            longest.substr(0, longest.size() - 12) + std::to_string(1000 + row).substr(1);
+        Combatant& c = f.battle.combatant(f.AddCombatant(name));
+        c.HiddenFromPlayers = true;
+        c.PlayerToken = "Token" + std::string(17 - std::to_string(row).size(), '-') + std::to_string(row);
+    }
+    std::string reason;
+    ASSERT_TRUE(SaveHiddenMarks(f.battle, path, reason)) << reason;
+    Fixture opened;
+    for (int row = 1; row <= kMaxRows; ++row) opened.AddCombatant(f.battle.combatant(row).Name);
+    EXPECT_TRUE(LoadHiddenMarks(opened.battle, path, reason)) << reason;
+    for (int row = 1; row <= kMaxRows; ++row) {
+        EXPECT_TRUE(opened.battle.combatant(row).HiddenFromPlayers) << row;
+        EXPECT_EQ(opened.battle.combatant(row).PlayerToken, f.battle.combatant(row).PlayerToken) << row;
     }
 }
 
