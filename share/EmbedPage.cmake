@@ -3,7 +3,7 @@
 # cmake -DDIR=<share/page> -DOUT=<PageFiles.cpp> -P EmbedPage.cmake
 set(code "// Made by share/EmbedPage.cmake from share/page/.\n#include \"share/PageFiles.h\"\n\nnamespace vesk {\n\nnamespace {\n")
 set(functions "")
-foreach(pair "Html:index.html" "Css:page.css" "Script:page.js")
+foreach(pair "Html:index.html" "Css:page.css" "Script:page.js" "Icon:icon.svg")
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 name)
   list(GET pair 1 file)

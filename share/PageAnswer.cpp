@@ -73,6 +73,7 @@ PageReply AnswerRequest(std::string_view path, const ShareSnapshot& snapshot) {
     if (rest == "/") return File("text/html; charset=utf-8", PageHtml());
     if (rest == "/page.css") return File("text/css; charset=utf-8", PageCss());
     if (rest == "/page.js") return File("text/javascript; charset=utf-8", PageScript());
+    if (rest == "/icon.svg") return File("image/svg+xml", PageIcon());
     if (rest == "/state") return File("application/json", PageState(snapshot, token));
     if (rest == "/events") {
         PageReply reply = File("text/event-stream; charset=utf-8",

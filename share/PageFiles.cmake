@@ -6,7 +6,8 @@ function(vesk_page_files var)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DDIR=${page} -DOUT=${out} -P ${PROJECT_SOURCE_DIR}/share/EmbedPage.cmake
-    DEPENDS ${page}/index.html ${page}/page.css ${page}/page.js ${PROJECT_SOURCE_DIR}/share/EmbedPage.cmake
+    DEPENDS ${page}/index.html ${page}/page.css ${page}/page.js ${page}/icon.svg
+            ${PROJECT_SOURCE_DIR}/share/EmbedPage.cmake
     COMMENT "Embedding the players' page")
   set(${var} ${out} PARENT_SCOPE)
 endfunction()

@@ -83,6 +83,7 @@ private slots:
             QCOMPARE(AnswerRequest(base + "page.css", snapshot).body, std::string(PageCss()));
             QCOMPARE(AnswerRequest(base + "page.js", snapshot).contentType,
                      std::string("text/javascript; charset=utf-8"));
+            QCOMPARE(AnswerRequest(base + "icon.svg", snapshot).body, std::string(PageIcon()));
             const PageReply state = AnswerRequest(base + "state", snapshot);
             QCOMPARE(state.body, PageState(snapshot, token));
             const PageReply events = AnswerRequest(base + "events", snapshot);
@@ -122,7 +123,8 @@ private slots:
             battle.State.Acting_Combatant = acting;
             const ShareSnapshot snapshot = MakeShareSnapshot(battle, kCommon);
             for (const std::string& token : {kCommon, kTomas, kIlse, kHidden, std::string("x")})
-                for (const char* rest : {"", "/", "/state", "/events", "/page.js", "/page.css", "/x"}) {
+                for (const char* rest :
+                     {"", "/", "/state", "/events", "/page.js", "/page.css", "/icon.svg", "/x"}) {
                     const std::string reply = ReplyText(AnswerRequest("/" + token + rest, snapshot), false);
                     for (const std::string& secret : secrets)
                         QVERIFY2(reply.find(secret) == std::string::npos,
