@@ -3,6 +3,7 @@
 #include "engine/PlayerCard.h"
 #include "engine/PlayerView.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vesk {
@@ -66,34 +67,26 @@ void AppendEscaped(std::string& out, char c) {
     }
 }
 
-std::string Bool(bool value) {
+const char* Bool(bool value) {
     return value ? "true" : "false";
 }
 
-std::string LineJson(const PlayerLine& line) {
-    std::string json = "{\"text\":" + JsonString(line.text) + ",\"phase\":" + JsonString(line.phase) +
-                       ",\"combatant\":" + Bool(line.combatant);
-    if (line.combatant)
-        json += ",\"condition\":" + JsonString(ConditionWord(line.condition)) +
-                ",\"stunned\":" + Bool(line.stunned) + ",\"mustParry\":" + Bool(line.mustParry);
-    return json + "}";
-}
-
-std::string LinesJson(const std::vector<PlayerLine>& lines) {
-    std::string json = "[";
-    for (const PlayerLine& line : lines) {
-        if (json.size() > 1) json += ',';
-        json += LineJson(line);
-    }
-    return json + "]";
-}
-
-}  // namespace
-
-std::string JsonString(std::string_view text, std::size_t maxBytes) {
-    std::string out = "\"";
+// The whole view is written into one text as it goes: a refresh serialises it for every change.
+void AppendString(std::string& out, std::string_view text, std::size_t maxBytes = kJsonTextLimit) {
+    out += '"';
     std::size_t taken = 0;
     while (!text.empty()) {
+        // Most names are plain ASCII: a run of it goes over whole.
+        std::size_t run = 0;
+        while (run < text.size() && taken + run < maxBytes) {
+            const auto byte = static_cast<unsigned char>(text[run]);
+            if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\') break;
+            ++run;
+        }
+        out.append(text.substr(0, run));
+        taken += run;
+        text.remove_prefix(run);
+        if (text.empty()) break;
         const std::size_t length = CharacterLength(text);
         const std::size_t size = length == 0 ? 1 : length;
         if (taken + size > maxBytes) {
@@ -109,14 +102,64 @@ std::string JsonString(std::string_view text, std::size_t maxBytes) {
             out.append(text.substr(0, length));
         text.remove_prefix(size);
     }
-    return out + "\"";
+    out += '"';
+}
+
+void AppendLine(std::string& out, const PlayerLine& line) {
+    out += "{\"text\":";
+    AppendString(out, line.text);
+    out += ",\"phase\":";
+    AppendString(out, line.phase);
+    out += ",\"combatant\":";
+    out += Bool(line.combatant);
+    if (line.combatant) {
+        out += ",\"condition\":\"";
+        out += ConditionWord(line.condition);
+        out += "\",\"stunned\":";
+        out += Bool(line.stunned);
+        out += ",\"mustParry\":";
+        out += Bool(line.mustParry);
+    }
+    out += '}';
+}
+
+void AppendLines(std::string& out, const std::vector<PlayerLine>& lines) {
+    out += '[';
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendLine(out, lines[i]);
+    }
+    out += ']';
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text, std::size_t maxBytes) {
+    std::string out;
+    out.reserve(std::min(text.size(), maxBytes) + 2);
+    AppendString(out, text, maxBytes);
+    return out;
 }
 
 std::string PlayerViewJson(const PlayerView& view) {
-    return "{\"running\":" + Bool(view.running) + ",\"round\":" + std::to_string(view.round) +
-           ",\"heading\":" + JsonString(view.heading) + ",\"now\":" + JsonString(view.now) +
-           ",\"nowIsCombatant\":" + Bool(view.nowIsCombatant) + ",\"next\":" + LinesJson(view.next) +
-           ",\"combatants\":" + LinesJson(view.combatants) + "}";
+    std::string out;
+    out.reserve(128 + 96 * (view.next.size() + view.combatants.size()));
+    out += "{\"running\":";
+    out += Bool(view.running);
+    out += ",\"round\":";
+    out += std::to_string(view.round);
+    out += ",\"heading\":";
+    AppendString(out, view.heading);
+    out += ",\"now\":";
+    AppendString(out, view.now);
+    out += ",\"nowIsCombatant\":";
+    out += Bool(view.nowIsCombatant);
+    out += ",\"next\":";
+    AppendLines(out, view.next);
+    out += ",\"combatants\":";
+    AppendLines(out, view.combatants);
+    out += '}';
+    return out;
 }
 
 std::string PlayerCardJson(const PlayerCard& card) {

@@ -39,6 +39,8 @@ QString ShareServer::Start(const QHostAddress& address, quint16 port,
     }
     server_ = server;
     port_ = server_->Port();
+    // What was waiting for a server that has gone waits no more.
+    mailbox_ = std::make_shared<Mailbox>();
     connect(server_, &PageServer::screensChanged, this, &ShareServer::screensChanged, Qt::QueuedConnection);
     return {};
 }
@@ -60,9 +62,23 @@ void ShareServer::Stop() {
 
 void ShareServer::Publish(std::shared_ptr<const ShareSnapshot> snapshot) {
     if (server_ == nullptr) return;
-    PageServer* server = server_;
+    {
+        const std::lock_guard lock(mailbox_->mutex);
+        mailbox_->newest = std::move(snapshot);
+        if (mailbox_->posted) return;
+        mailbox_->posted = true;
+    }
     QMetaObject::invokeMethod(
-        server_, [server, snapshot = std::move(snapshot)]() mutable { server->Take(std::move(snapshot)); },
+        server_,
+        [server = server_, mailbox = mailbox_] {
+            std::shared_ptr<const ShareSnapshot> newest;
+            {
+                const std::lock_guard lock(mailbox->mutex);
+                newest = std::move(mailbox->newest);
+                mailbox->posted = false;
+            }
+            if (newest != nullptr) server->Take(std::move(newest));
+        },
         Qt::QueuedConnection);
 }
 

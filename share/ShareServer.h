@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QThread>
 #include <memory>
+#include <mutex>
 
 class QHostAddress;
 
@@ -37,7 +38,16 @@ signals:
     void screensChanged(int screens);
 
 private:
+    // The newest snapshot not yet taken by the server's thread. Commands may come faster than the
+    // pages can be sent to: the server then skips to the newest, and no more than one waits.
+    struct Mailbox {
+        std::mutex mutex;
+        std::shared_ptr<const ShareSnapshot> newest;
+        bool posted = false;
+    };
+
     PageServer::Limits limits_;
+    std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
     QThread thread_;
     QObject* anchor_ = nullptr;  // lives on the server's thread: what runs there runs through it
     PageServer* server_ = nullptr;
