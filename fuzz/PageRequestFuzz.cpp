@@ -42,8 +42,7 @@ bool Under(const std::string& path, const std::string& token) {
 }
 
 void RequireNothingSecret(const std::string& reply, const std::string& path) {
-    for (const char* secret : {"Zarathustrine", "9876", "31 of", "117", "Ambush"})
-        Require(reply.find(secret) == std::string::npos);
+    Require(vesk::test::LinkedSecretIn(reply).empty());
     // A card only on its own link.
     if (reply.find("23 of 40") != std::string::npos) Require(Under(path, vesk::test::kTomasToken));
     if (reply.find("17 of 40") != std::string::npos) Require(Under(path, vesk::test::kIlseToken));

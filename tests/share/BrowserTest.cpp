@@ -378,7 +378,9 @@ private slots:
         for (const QString& session : {common, card}) {
             const QString document = browser_.Evaluate(session, "document.documentElement.outerHTML");
             const QString received = browser_.Received(session).join('\n');
-            QVERIFY(received.contains("\"phase\":" + QString::number(B().State.Phase) + ","));
+            // The live updates were read: the last one holds the heading now shown.
+            QVERIFY(received.contains("\"heading\":\"" +
+                                      Find<QLabel>(W().playerWindow(), "lblRound")->text() + "\""));
             for (const QString& secret : secrets) {
                 QVERIFY2(!document.contains(secret), qPrintable(secret));
                 // Orc was shown before it was hidden; its name may be in what came before.

@@ -118,7 +118,6 @@ private slots:
     // Whatever is asked with whatever link, nothing of the hidden combatant or of the event leaves.
     void noReplyCarriesAHiddenNameNumberOrEvent() {
         Battle battle = Linked();
-        const std::vector<std::string> secrets{"Zarathustrine", "9876", "31 of", "117", "Ambush"};
         for (const int acting : {1, 2, 3, -1, 0}) {
             battle.State.Acting_Combatant = acting;
             const ShareSnapshot snapshot = MakeShareSnapshot(battle, kCommon);
@@ -126,9 +125,8 @@ private slots:
                 for (const char* rest :
                      {"", "/", "/state", "/events", "/page.js", "/page.css", "/icon.svg", "/x"}) {
                     const std::string reply = ReplyText(AnswerRequest("/" + token + rest, snapshot), false);
-                    for (const std::string& secret : secrets)
-                        QVERIFY2(reply.find(secret) == std::string::npos,
-                                 (token + rest + ": " + secret).c_str());
+                    const std::string secret = test::LinkedSecretIn(reply);
+                    QVERIFY2(secret.empty(), (token + rest + ": " + secret).c_str());
                 }
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/Battle.h"
 
 #include <string>
+#include <string_view>
 
 namespace vesk::test {
 
@@ -38,6 +39,25 @@ inline Battle LinkedBattle() {
     battle.event(++battle.EventCount) = BattleEvent{121, "Ambush from the reeds"};
     battle.State.Acting_Combatant = 1;
     return battle;
+}
+
+// The words of LinkedBattle that no reply may carry, the hidden combatant's and the event's.
+inline constexpr const char* kLinkedSecrets[] = {"Zarathustrine", "9876", "31 of", "117", "Ambush"};
+
+// The first of kLinkedSecrets that reply carries, "" when none. A reply's length is the one
+// number of its head that depends on what it holds; it is read without it, so that a body of
+// 1175 bytes does not pass for a leak of "117".
+inline std::string LinkedSecretIn(std::string reply) {
+    static constexpr std::string_view kLength = "\r\nContent-Length: ";
+    const std::size_t length = reply.find(kLength);
+    const std::size_t head = reply.find("\r\n\r\n");
+    if (length != std::string::npos && length < head) {
+        const std::size_t from = length + kLength.size();
+        reply.erase(from, reply.find("\r\n", from) - from);
+    }
+    for (const char* secret : kLinkedSecrets)
+        if (reply.find(secret) != std::string::npos) return secret;
+    return "";
 }
 
 }  // namespace vesk::test
