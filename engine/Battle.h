@@ -147,6 +147,11 @@ inline int ActingEventRow(const Battle& battle) {
     return battle.running() && IsEventRow(battle, row) ? row : 0;
 }
 
+// Whether the clock's choice is a row, a combatant's or an event's, even one gone since.
+inline bool ClockChoseARow(const Battle& battle) {
+    return battle.State.Acting_Combatant != 0;
+}
+
 inline void SetActingCombatant(Battle& battle, int row) {
     battle.State.Acting_Combatant = row;
 }
@@ -166,10 +171,15 @@ inline void ShiftActingForInsertedEvent(Battle& battle, int place) {
     int& acting = battle.State.Acting_Combatant;
     if (acting < 0 && -acting >= place) --acting;
 }
+// Whether the clock's choice lies within the first combatants rows of combatants and the first
+// events rows of events.
+inline bool ActingWithin(const Battle& battle, int combatants, int events) {
+    const int acting = battle.State.Acting_Combatant;
+    return acting <= combatants && acting >= -events;
+}
 // A choice of a row beyond the tables (a battle read from a file) is no choice.
 inline void ClearActingBeyondTables(Battle& battle) {
-    const int acting = battle.State.Acting_Combatant;
-    if (acting > battle.CombatantCount || acting < -battle.EventCount) SetNobodyActing(battle);
+    if (!ActingWithin(battle, battle.CombatantCount, battle.EventCount)) SetNobodyActing(battle);
 }
 
 }  // namespace vesk

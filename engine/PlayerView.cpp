@@ -1,7 +1,9 @@
 #include "engine/PlayerView.h"
 
 #include "engine/Battle.h"
+#include "engine/Clock.h"
 #include "engine/Numbers.h"
+#include "engine/Status.h"
 
 #include <utility>
 
@@ -9,21 +11,19 @@ namespace vesk {
 
 namespace {
 
-constexpr int kRound = 50;
-
 PlayerLine CombatantLine(const Combatant& c) {
     PlayerLine line;
     line.text = c.Name;
     line.combatant = true;
     line.condition = ConditionOf(c);
-    line.stunned = c.Stuns > 0 || c.StunNoParries > 0;
+    line.stunned = IsStunned(c);
     line.mustParry = !c.MustParry.empty();
     return line;
 }
 
 // The upkeep at the end of a round belongs to the round it ends.
 int RoundOf(int phase, TimelineNow now) {
-    return (now == TimelineNow::Upkeep ? phase - 1 : phase) / kRound + 1;
+    return (now == TimelineNow::Upkeep ? phase - 1 : phase) / kPhasesPerRound + 1;
 }
 
 std::string Heading(int round, int phase, bool phases) {

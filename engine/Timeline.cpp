@@ -1,7 +1,9 @@
 #include "engine/Timeline.h"
 
 #include "engine/Battle.h"
+#include "engine/Clock.h"
 #include "engine/Numbers.h"
+#include "engine/Status.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,19 +11,6 @@
 namespace vesk {
 
 namespace {
-
-constexpr int kNoneYet = 99999;
-constexpr int kLostInitiativeDelay = 10;
-constexpr int kRound = 50;
-
-// The next multiple of 50 after phase, where the clock stops for the upkeep.
-int NextUpkeep(int phase) {
-    return kRound * static_cast<int>(FloorDiv(phase, kRound)) + kRound;
-}
-
-int Key(const Combatant& c) {
-    return c.NextAction + (c.LostInits > 0 ? kLostInitiativeDelay : 0);
-}
 
 // What the coming upkeeps may make of one combatant, as far as the timeline reaches.
 struct Course {
@@ -69,7 +58,7 @@ TimelineEntry CombatantEntry(const Combatant& c, int row, int phase, const Consc
     entry.lastPhase = phase;
     entry.savedActions = c.Saves > 0;
     entry.lostInitiative = c.LostInits > 0;
-    entry.stunned = c.Stuns > 0 || c.StunNoParries > 0;
+    entry.stunned = IsStunned(c);
     entry.mustParry = !c.MustParry.empty();
     entry.consciousness = change;
     return entry;
@@ -95,8 +84,8 @@ TimelineNow NowOf(const Battle& battle) {
     if (ActingCombatantRow(battle) != 0) return TimelineNow::Combatant;
     if (ActingEventRow(battle) != 0) return TimelineNow::Event;
     // The bar names no action once its actor is deleted, until the clock chooses again.
-    if (state.Acting_Combatant != 0 || state.ActionText.empty()) return TimelineNow::Nobody;
-    return state.Phase > 0 && state.Phase % kRound == 0 ? TimelineNow::Upkeep : TimelineNow::Initiation;
+    if (ClockChoseARow(battle) || state.ActionText.empty()) return TimelineNow::Nobody;
+    return IsUpkeepPhase(state.Phase) ? TimelineNow::Upkeep : TimelineNow::Initiation;
 }
 
 // The clock's walk over the battle, step by step as AdvanceClock takes it, with the consciousness
@@ -122,7 +111,8 @@ public:
         // The clock's choice among combatants is the lowest key, the lower row among equals; among
         // events the earliest phase, the higher row among equals. Once passed over an entry never
         // comes back, so both orders can be sorted once.
-        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return Key(Of(a)) < Key(Of(b)); });
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](int a, int b) { return ActionKey(Of(a)) < ActionKey(Of(b)); });
         for (int row = battle.EventCount; row >= 1; --row) events_.push_back(row);
         std::stable_sort(events_.begin(), events_.end(),
                          [&](int a, int b) { return battle.event(a).Phase < battle.event(b).Phase; });
@@ -148,11 +138,11 @@ public:
                 best = Of(who).NextAction;
             } else {
                 who = candidate;
-                if (who != 0) best = Key(Of(who));
+                if (who != 0) best = ActionKey(Of(who));
                 // An interrupter who is out is pushed on first, as anyone out before the choice.
                 PushOnTheOut(who, first ? interrupter : 0);
             }
-            const int boundary = NextUpkeep(phase_);
+            const int boundary = NextUpkeepPhase(phase_);
             if (best > boundary) {
                 best = boundary;
                 who = 0;
@@ -166,7 +156,7 @@ public:
             phase_ = best < 0 ? 0 : best;
 
             // The clock shows who acts before the upkeep of the same phase does its work.
-            const bool upkeepRuns = phase_ > lastUpkeep_ && phase_ % kRound == 0;
+            const bool upkeepRuns = UpkeepRunsAt(phase_, lastUpkeep_);
             if (upkeepRuns || (who == 0 && event == 0)) AddUpkeep(timeline_.coming, phase_, upkeepRuns);
             if (event != 0) {
                 TimelineEntry entry;
@@ -225,7 +215,7 @@ private:
     // Whether the clock takes row a before row b: the lower key, the lower row among equals.
     bool Before(int a, int b) const {
         if (b == 0) return true;
-        return Key(Of(a)) < Key(Of(b)) || (Key(Of(a)) == Key(Of(b)) && a < b);
+        return ActionKey(Of(a)) < ActionKey(Of(b)) || (ActionKey(Of(a)) == ActionKey(Of(b)) && a < b);
     }
 
     // The clock pushes on every combatant who is out and comes before the one it chooses, at a

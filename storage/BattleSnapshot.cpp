@@ -117,7 +117,7 @@ bool WithinTables(const Battle& battle) {
     for (const FreshBonus& bonus : battle.State.FreshBonuses)
         if (!row(bonus.row, 0)) return false;
     const BattleState& state = battle.State;
-    return row(state.Interrupter, 0) && row(state.Acting_Combatant, -kMaxRows) &&
+    return row(state.Interrupter, 0) && ActingWithin(battle, kMaxRows, kMaxRows) &&
            row(state.SelectedIndex + 1, 0);
 }
 
