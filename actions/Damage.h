@@ -1,7 +1,7 @@
 #pragma once
 
 #include "actions/DamageForm.h"
-#include "engine/Log.h"
+#include "engine/LogText.h"
 
 namespace vesk {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/BattleFiles.h"
-#include "engine/Log.h"
+#include "engine/LogText.h"
 #include "engine/Records.h"
 
 #include <cstdint>

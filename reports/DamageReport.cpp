@@ -2,7 +2,7 @@
 
 #include "engine/Battle.h"
 #include "engine/EffectList.h"
-#include "engine/Log.h"
+#include "engine/LogText.h"
 #include "engine/Numbers.h"
 #include "engine/Text.h"
 

@@ -49,7 +49,9 @@ MainWindow::MainWindow(Dice& dice, QWidget* parent) : MainWindow(&dice, parent) 
 
 MainWindow::MainWindow(Dice* dice, QWidget* parent)
     : QMainWindow(parent),
-      screen_(*this),
+      screen_(
+          *this, [this] { ShowBattle(); },
+          [this](QtScreen::Focus focus) { focus == QtScreen::Focus::Take ? FocusTake() : FocusNewName(); }),
       dialogs_(*this, [this] { ShowBattle(); }),
       context_{{battle_, screen_, dice != nullptr ? *dice : randomDice_, {}, &history_}, dialogs_} {
     setObjectName("frmVESK");

@@ -2,7 +2,6 @@
 
 #include "ui/BattleFileDialog.h"
 #include "ui/DialogSupport.h"
-#include "ui/MainWindow.h"
 #include "ui/Mirror.h"
 
 #include <QInputDialog>
@@ -10,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWidget>
 #include <utility>
 
 namespace vesk {
@@ -26,14 +26,13 @@ void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const std::string& tex
 
 }  // namespace
 
-QtScreen::QtScreen(MainWindow& window) : window_(window) {}
+QtScreen::QtScreen(QWidget& window, std::function<void()> showBattle, std::function<void(Focus)> giveFocus)
+    : window_(window), showBattle_(std::move(showBattle)), giveFocus_(std::move(giveFocus)) {}
 
 void QtScreen::Refresh() {
-    window_.ShowBattle();
+    showBattle_();
     // The focus comes last: filling the name box would take the selection of its text away.
-    const Focus focus = std::exchange(pendingFocus_, Focus::None);
-    if (focus == Focus::Take) window_.FocusTake();
-    if (focus == Focus::Name) window_.FocusNewName();
+    if (const std::optional<Focus> focus = std::exchange(pendingFocus_, std::nullopt)) giveFocus_(*focus);
 }
 
 void QtScreen::FocusTake() {
@@ -110,7 +109,7 @@ std::optional<std::string> QtScreen::ChooseAutosaveFile() {
 }
 
 void QtScreen::BeforeModal() {
-    window_.ShowBattle();
+    showBattle_();
 }
 
 QWidget* QtScreen::DialogParent() {

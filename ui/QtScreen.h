@@ -2,16 +2,20 @@
 
 #include "engine/Screen.h"
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 
 namespace vesk {
 
-class MainWindow;
-
-// The Screen of the real program: the main window and Qt message boxes.
+// The Screen of the real program: the main window and Qt message boxes. As QtDialogs, it is given
+// the window to parent its messages to and how to show the battle; and how to put the focus.
 class QtScreen final : public Screen {
 public:
-    explicit QtScreen(MainWindow& window);
+    enum class Focus { Take, Name };
+
+    QtScreen(QWidget& window, std::function<void()> showBattle, std::function<void(Focus)> giveFocus);
 
     void Refresh() override;
     void FocusTake() override;
@@ -28,18 +32,16 @@ public:
     void Beep() override;
     std::optional<std::string> ChooseAutosaveFile() override;
 
-    MainWindow& Window() { return window_; }
-
 private:
-    enum class Focus { None, Take, Name };
-
     // A message comes up in the middle of a command (the upkeep's "... is now unconscious."), and
     // the game master reads the window beside it: it shows the battle as it is at that moment.
     void BeforeModal();
     QWidget* DialogParent();
 
-    MainWindow& window_;
-    Focus pendingFocus_ = Focus::None;
+    QWidget& window_;
+    std::function<void()> showBattle_;
+    std::function<void(Focus)> giveFocus_;
+    std::optional<Focus> pendingFocus_;
 };
 
 }  // namespace vesk
