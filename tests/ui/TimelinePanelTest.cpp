@@ -2,6 +2,7 @@
 #include "ui/TimelinePanel.h"
 #include "ui/support/DialogAnswers.h"
 
+#include <QAbstractItemModelTester>
 #include <QIcon>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -148,6 +149,43 @@ private slots:
         QCOMPARE(Cell(*view, 3, 0).trimmed(), QStringLiteral("Nobody bleeds or heals."));
         ClickRow(*view, 2);
         QCOMPARE(view->model()->rowCount(), lines);
+    }
+
+    // The view and anything else that reads the model count on Qt's contract for item models:
+    // Qt's own tester checks it after every change the panel makes, as the battle moves on.
+    void theModelKeepsTheItemModelContractThroughEveryChange() {
+        Battle battle = MidBattle();
+        battle.combatant(2).HiddenFromPlayers = true;
+        TimelinePanel panel(battle);
+        panel.resize(420, 300);
+        panel.show();
+        auto* view = test::Find<QTreeView>(&panel, "lisTimeline");
+        QAbstractItemModelTester tester(view->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        panel.Refresh();
+        QCOMPARE(view->model()->rowCount(), 5);
+        // The same lines in a new order, then the preview's line in and out again.
+        battle.combatant(1).NextAction = 60;
+        battle.State.Acting_Combatant = 2;
+        panel.Refresh();
+        QCOMPARE(Cell(*view, 0, 1), QStringLiteral("Orc"));
+        ClickRow(*view, 1);
+        QVERIFY(panel.PreviewOpen());
+        ClickRow(*view, 1);
+        QVERIFY(!panel.PreviewOpen());
+        // Many more combatants, then none at all.
+        for (int i = 0; i < 30; ++i) {
+            Combatant& c = battle.combatant(++battle.CombatantCount);
+            c.Name = "Wolf " + std::to_string(i);
+            c.NextAction = static_cast<std::int16_t>(41 + i);
+            c.CurHp = static_cast<std::int16_t>(i % 3 == 0 ? -1 : 10);
+            c.OptHp = 10;
+        }
+        panel.Refresh();
+        QVERIFY(view->model()->rowCount() > 30);
+        battle.CombatantCount = 0;
+        panel.Refresh();
+        QCOMPARE(view->model()->rowCount(), 0);
     }
 };
 
