@@ -47,6 +47,7 @@ BattleJournal::BattleJournal(std::string path, const Battle& battle, History& hi
     : battle_(battle),
       history_(history),
       bounds_(bounds),
+      retry_(timing.retry),
       writer_(std::move(path), std::move(onFailure), timing, std::move(onSynced)) {
     files_ = FilesBytes(battle_);
     Rewrite();
@@ -132,6 +133,7 @@ void BattleJournal::Rewrite() {
     journalSteps_ = heldSize_;
     journalStepBytes_ = bytes;
     lastTicket_ = writer_.Rewrite(std::move(records));
+    rewritten_ = std::chrono::steady_clock::now();
 }
 
 // Where the point is among the steps the journal holds; out of them, the journal is rewritten.
@@ -214,7 +216,11 @@ void BattleJournal::StepEnded() {
     lastTicket_ =
         writer_.Append(Kind(JournalKind::Change), std::exchange(change_, writer_.Buffer()), urgency);
     keystrokes_ = true;
-    if (rewriteWanted_ || journalSteps_ > bounds_.steps || journalStepBytes_ > bounds_.stepBytes) Rewrite();
+    // A journal that failed (the disk was full) is written afresh now and then: once the disk
+    // has room again, the battle is kept again.
+    const bool retry = !writer_.Working() && std::chrono::steady_clock::now() - rewritten_ >= retry_;
+    if (retry || rewriteWanted_ || journalSteps_ > bounds_.steps || journalStepBytes_ > bounds_.stepBytes)
+        Rewrite();
 }
 
 void BattleJournal::Close() {

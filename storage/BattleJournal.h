@@ -3,6 +3,7 @@
 #include "engine/History.h"
 #include "storage/JournalWriter.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -78,7 +79,9 @@ private:
     const Battle& battle_;
     History& history_;
     const Bounds bounds_;
+    const std::chrono::milliseconds retry_;
     JournalWriter writer_;
+    std::chrono::steady_clock::time_point rewritten_;
     // How many step records, and how many of their bytes, the journal holds.
     std::size_t journalSteps_ = 0;
     // The steps the journal holds are a window of the history's: a held step's index is the

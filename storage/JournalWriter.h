@@ -17,6 +17,8 @@ namespace vesk {
 struct JournalTiming {
     // How long the first of a run of keystrokes waits for more before they are synced together.
     std::chrono::milliseconds keystrokeGroup{150};
+    // How long a journal that failed (a full disk) waits before a step writes it afresh.
+    std::chrono::milliseconds retry{10000};
 };
 
 // Writes a journal off the command's path: a command only queues its record, and a thread of the

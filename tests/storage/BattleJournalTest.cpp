@@ -5,13 +5,16 @@
 #include "storage/JournalFile.h"
 #include "support/Fixture.h"
 #include "support/SameBattle.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -194,6 +197,44 @@ TEST(BattleJournal, KeepsEachChangeInTheEventsDialogBeforeTheDialogCloses) {
     b.script.screen.askAnswers = {true};
     EditEvents(b.script.context);
     EXPECT_EQ(kept, (std::vector<std::string>{"0: ;", "30: ;", "30: Gate opens;", ""}));
+}
+
+// The disk fills during play and has room again later: the journal is written afresh at a step
+// after that, and keeps the battle again, without a second warning.
+TEST(BattleJournal, AJournalThatFailedIsWrittenAfreshOnceTheDiskTakesItAgain) {
+    TempFolder folder;
+    test::SmallDisk disk(folder.path() / "disk", "256k");
+    if (!disk.WhyNot().empty()) GTEST_SKIP() << disk.WhyNot();
+    std::filesystem::create_directories(folder.File("files"));
+    BattleScript script(folder.File("files"), 6);
+    std::mutex mutex;
+    std::vector<std::string> told;
+    BattleJournal journal(
+        disk.File("running-1-1.journal"), script.battle, script.history,
+        [&](const std::string& reason) {
+            const std::lock_guard lock(mutex);
+            told.push_back(reason);
+        },
+        JournalTiming{.retry = std::chrono::milliseconds(0)});
+    script.context.stepEnded = [&] { journal.StepEnded(); };
+    auto playUntilRecorded = [&] {
+        for (const std::uint64_t before = journal.LastTicket(); journal.LastTicket() == before;)
+            script.PlayOne();
+        journal.writer().Flush();
+    };
+    playUntilRecorded();
+    disk.Fill();
+    for (int step = 0; step < 200 && journal.writer().Working(); ++step) playUntilRecorded();
+    ASSERT_FALSE(journal.writer().Working());
+
+    std::filesystem::remove(disk.File("filler"));
+    for (int step = 0; step < 3; ++step) playUntilRecorded();
+    EXPECT_TRUE(journal.writer().Working());
+    const std::optional<BroughtBack> brought = BringBack(ReadBytes(journal.writer().path()));
+    ASSERT_TRUE(brought);
+    EXPECT_EQ(BattleDifference(script.battle, *brought->battle), "");
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(told.size(), 1u);
 }
 
 TEST(BattleJournal, AJournalWithoutAWholeCopyOfTheBattleBringsNothingBack) {
