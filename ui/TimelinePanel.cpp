@@ -4,6 +4,7 @@
 #include "engine/Timeline.h"
 #include "engine/UpkeepPreview.h"
 #include "ui/HiddenMark.h"
+#include "ui/LineDelegate.h"
 #include "ui/Mirror.h"
 
 #include <QApplication>
@@ -83,15 +84,16 @@ QVariant TimelineModel::data(const QModelIndex& index, int role) const {
             switch (index.column()) {
                 case kPhase:
                     // A preview's line spans the row from the first column, indented under its upkeep.
-                    return Q(line.kind == TimelineLineKind::Forecast ? "    " + line.what : line.phase);
+                    if (line.kind == TimelineLineKind::Forecast) return "    " + LineToShow(line.what);
+                    return LineToShow(line.phase);
                 case kWhat:
-                    return line.kind == TimelineLineKind::Forecast ? QString() : Q(line.what);
+                    return line.kind == TimelineLineKind::Forecast ? QString() : LineToShow(line.what);
                 default:
-                    return Q(line.marks);
+                    return LineToShow(line.marks);
             }
         case Qt::ToolTipRole:
-            if (line.hidden) return Q(line.tooltip) + "\n" + HiddenMarkTip();
-            return line.tooltip.empty() ? QVariant() : Q(line.tooltip);
+            if (line.hidden) return ToolTipToShow(line.tooltip) + "\n" + HiddenMarkTip();
+            return line.tooltip.empty() ? QVariant() : ToolTipToShow(line.tooltip);
         case Qt::FontRole: {
             QFont font = QApplication::font();
             font.setBold(line.current || line.kind == TimelineLineKind::OutHeading);
@@ -138,6 +140,7 @@ TimelinePanel::TimelinePanel(const Battle& battle, QWidget* parent)
     view_ = view;
     view_->setObjectName("lisTimeline");
     view_->setModel(model_);
+    view_->setItemDelegate(new LineDelegate(view_));
     view_->setRootIsDecorated(false);
     view_->setUniformRowHeights(true);
     view_->setItemsExpandable(false);

@@ -29,6 +29,7 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeView>
 
 #include <functional>
 #include <string>
@@ -270,6 +271,17 @@ private slots:
             QCOMPARE(shown, start + QChar(0x2026));
         }
         QVERIFY(editor.lisCombatants->item(0)->toolTip().size() < 4000);
+        // The timeline's line of the one who acts, in its text and its tooltip.
+        const QAbstractItemModel& timeline = *window.findChild<QTreeView*>("lisTimeline")->model();
+        int named = 0;
+        for (int row = 0; row < timeline.rowCount(); ++row) {
+            const QModelIndex what = timeline.index(row, 1);
+            if (!what.data().toString().startsWith("Zarathustrine")) continue;
+            ++named;
+            QCOMPARE(what.data().toString(), start + QChar(0x2026));
+            QVERIFY(what.data(Qt::ToolTipRole).toString().size() < 4000);
+        }
+        QVERIFY(named > 0);
         QVERIFY(editor.txtName->isReadOnly());
         QVERIFY(!editor.txtName->toolTip().isEmpty());
 
