@@ -11,8 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,6 +129,27 @@ private slots:
         QVERIFY(!window_->isVisible());
         QCOMPARE(Entries("running-*.journal"), QStringList{});
         QVERIFY(!FindLeftJournal(Folder()));
+    }
+
+    // A journal whose first copy of the battle is damaged holds no battle: VESK says so and keeps
+    // it aside, and starts as today.
+    void aJournalThatHoldsNoWholeBattleIsToldAndKeptAside() {
+        {
+            QFile journal(folder_->filePath("running-1-1.journal"));
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            journal.write(
+                "VESK journal 1\n\x05\x00\x00\x00\x01"
+                "torn!");
+        }
+        const QString told = Restart("OK");
+        const QStringList kept = Entries("journal *.kept");
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(told,
+                 "VESK was not closed properly, and the battle it held cannot be brought back: its "
+                 "journal is damaged. It is kept as " +
+                     folder_->filePath(kept[0]) + ".");
+        QCOMPARE(Names(), QStringList{});
+        QCOMPARE(Entries("running-*.journal").size(), 1);  // this run's own
     }
 
     // A file where the journals' folder should be: one warning, and the battle is played on.
