@@ -63,7 +63,13 @@ void BM_JournalAppend(benchmark::State& state) {
     }
     writer.Flush();
 }
-BENCHMARK(BM_JournalAppend)->Arg(64)->Arg(400)->Arg(300 * 1024)->Unit(benchmark::kMicrosecond);
+// A fixed count: left to itself the benchmark runs the untimed syncs for many minutes.
+BENCHMARK(BM_JournalAppend)
+    ->Arg(64)
+    ->Arg(400)
+    ->Arg(300 * 1024)
+    ->Iterations(640)
+    ->Unit(benchmark::kMicrosecond);
 
 // From the moment a command (0) or a keystroke (1) queues its record to the moment it is synced.
 void BM_JournalTimeUntilSynced(benchmark::State& state) {
