@@ -2,6 +2,7 @@
 #include "actions/AttackForm.h"
 #include "actions/DamageForm.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ struct BattleFixture : test::Fixture {
         battle.Prefs.AutoSave = false;
         battle.State.WsText = "7";
     }
-    std::string Entry(const std::string& body) const { return "\\b 5\\plain\\f2\\fs17 : " + body; }
+    std::string Entry(const std::string& body) const { return test::LogEntryStart(5) + body; }
 };
 
 TEST(Attack, WorkedExampleLogsReschedulesAndMovesTheClock) {

@@ -2,6 +2,7 @@
 #include "actions/TakeSaveNothing.h"
 #include "engine/Log.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 #include "support/Rolls.h"
 
 #include <gtest/gtest.h>
@@ -180,11 +181,11 @@ TEST(BattleRounds, TwoRoundsOfActionsEventsAndUpkeeps) {
                                         "Notice: Goblin is now unconscious. [VESK]"}));
 
     const auto entry = [](int phase, const std::string& body) {
-        return "\\b " + std::to_string(phase) + "\\plain\\f2\\fs17 : " + body + "\\par ";
+        return test::LogEntryStart(phase) + body + "\\par ";
     };
     const auto detail = [](const std::string& body) { return "  " + body + "\\par "; };
     const std::string log =
-        "\\b Battle begun!\\plain\\f2\\fs17\\par " + entry(3, "Aragorn draws his sword.") +
+        test::LogBold("Battle begun!") + "\\par " + entry(3, "Aragorn draws his sword.") +
         entry(6, "Orc took a stun/no-parry action.") + entry(9, "Orc did nothing on a stun action.") +
         entry(16, "Orc took an action.") + entry(17, "Aragorn saved an action.") +
         entry(18, "Goblin did nothing.") + entry(20, "The bridge collapses.") + entry(21, "Goblin flees.") +

@@ -2,6 +2,7 @@
 #include "actions/CommandStates.h"
 #include "actions/MassHeal.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 using test::Fixture;
 
-const std::string kBegun = "\\b Battle begun!\\plain\\f2\\fs17\\par ";
+const std::string kBegun = test::LogBold("Battle begun!") + "\\par ";
 
 struct BeginFixture : Fixture {
     BeginFixture() {
@@ -19,7 +20,7 @@ struct BeginFixture : Fixture {
         battle.combatant(1).Delay = 3;
         battle.combatant(1).Saves = 2;
         battle.combatant(2).NextAction = 44;  // left from an earlier battle
-        battle.State.LogText.Replace("\\b 80\\plain\\f2\\fs17 : old entry\\par ");
+        battle.State.LogText.Replace(test::LogEntry(80, "old entry"));
         battle.State.Next_AutoSave = 90;
         battle.State.Last_Bleeding_Phase = 50;
         test::SetAutosaveFile(battle, "/tmp/old.txt");

@@ -5,6 +5,7 @@
 #include "actions/ListOps.h"
 #include "storage/BattleFile.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 
 using B = DamageBox;
 
-const std::string kOut = "\\b out!\\plain\\f2\\fs17";
+const std::string kOut = test::LogBold("out!");
 const std::string kWorkedPhrases =
     "15 Hp, 2 bleeding, 1 stun, 2 stun/no-parries, 1 lost init, 1 round of must parry at -20, 3 rounds "
     "at-10, at -5, attacker at +10 for 1 action";
@@ -195,7 +196,7 @@ TEST(DamageFromMainWindow, LogsItsOwnEntryAndGivesTheBonusToTheActingCombatant) 
     DamageFromMainWindow(f.context);
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(f.battle.State.LogText.Text(),
-              "\\b 12\\plain\\f2\\fs17 : Orc damaged (" + kWorkedPhrases + ")\\par ");
+              test::LogEntryStart(12) + "Orc damaged (" + kWorkedPhrases + ")\\par ");
     EXPECT_EQ(f.battle.combatant(troll).BonusPenalty, "10 1,");
     EXPECT_EQ(f.battle.combatant(f.borin).BonusPenalty, "");
     EXPECT_EQ(f.battle.combatant(f.orc).MustParry, "-20 1,");
@@ -216,7 +217,7 @@ TEST(DamageFromMainWindow, ActsOnTheTargetAndLeavesTheSelectionAlone) {
     EXPECT_EQ(f.screen.calls, expected);
     EXPECT_EQ(f.battle.State.SelectedIndex, f.borin - 1);
     EXPECT_EQ(f.battle.State.LogText.Text(),
-              "\\b -1\\plain\\f2\\fs17 : Orc damaged (30 Hp, " + kOut + ", 1 round of must parry)\\par ");
+              test::LogEntryStart(-1) + "Orc damaged (30 Hp, " + kOut + ", 1 round of must parry)\\par ");
 }
 
 TEST(DamageFromMainWindow, NothingToLogAndCancelLeaveTheLogAlone) {
@@ -249,7 +250,7 @@ TEST(DamageFromMainWindow, NothingToLogAndCancelLeaveTheLogAlone) {
         f.screen.damageDialog = Typing(DamageEntry{});
         DamageFromMainWindow(f.context);
         EXPECT_EQ(f.battle.State.LogText.Text(),
-                  "\\b -1\\plain\\f2\\fs17 : Orc damaged (" + kOut + ")\\par ");
+                  test::LogEntryStart(-1) + "Orc damaged (" + kOut + ")\\par ");
     }
 }
 
@@ -270,7 +271,7 @@ TEST(DamageFromMainWindow, NoAttackerBonusWhileNobodyActs) {
         DamageFromMainWindow(f.context);
         EXPECT_EQ(f.battle.combatant(f.borin).BonusPenalty, "");
         EXPECT_EQ(f.battle.combatant(f.orc).BonusPenalty, "");
-        EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 50\\plain\\f2\\fs17 : Orc damaged (1 Hp)\\par ");
+        EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntry(50, "Orc damaged (1 Hp)"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "storage/BattleFile.h"
 #include "storage/BattleFileSamples.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST_F(FileCommands, OpenLoadsTheBattleAndPicksTheActorAgain) {
     });
     test::SetAutosaveFile(f.battle, "/keep/auto.txt");
     // The log of an earlier battle whose combatants were all deleted.
-    f.battle.State.LogText.Replace("\\b 12\\plain\\f2\\fs17 : Orc deleted.\\par ");
+    f.battle.State.LogText.Replace(test::LogEntry(12, "Orc deleted."));
     f.screen.openFileAnswers = {path};
     OpenBattle(f.context);
 

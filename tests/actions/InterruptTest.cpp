@@ -1,5 +1,6 @@
 #include "actions/Interrupt.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST(Interrupt, TheChosenCombatantSpendsASaveAndActsNext) {
     EXPECT_EQ(f.battle.State.Acting_Combatant, 3);
     EXPECT_EQ(f.battle.State.Interrupter, 0);
     EXPECT_EQ(f.battle.State.LogText.Text(),
-              "\\b 37\\plain\\f2\\fs17 : Orc was interrupted by Troll acting on phase 37.\\par ");
+              test::LogEntry(37, "Orc was interrupted by Troll acting on phase 37."));
     EXPECT_EQ(f.dice.Used(), 0u);
 }
 
@@ -87,8 +88,7 @@ TEST(Interrupt, WithoutAnActingCombatantTheShortFormIsLogged) {
 
     Interrupt(f.context);
 
-    EXPECT_EQ(f.battle.State.LogText.Text(),
-              "\\b 37\\plain\\f2\\fs17 : Elf interrupted, acting on phase 44.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntry(37, "Elf interrupted, acting on phase 44."));
     EXPECT_EQ(f.battle.combatant(2).Saves, 0);
     EXPECT_EQ(f.battle.combatant(2).NextAction, 44);
     // The event due at 37 still comes before the interrupter.
@@ -105,8 +105,7 @@ TEST(Interrupt, UpkeepFormAndTheInterrupterBroughtForward) {
 
     Interrupt(f.context);
 
-    EXPECT_EQ(f.battle.State.LogText.Text(),
-              "\\b 37\\plain\\f2\\fs17 : Elf interrupted, acting on phase 44.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntry(37, "Elf interrupted, acting on phase 44."));
     EXPECT_EQ(f.battle.State.Acting_Combatant, 2);
     EXPECT_EQ(f.battle.State.Phase, 44);
 }

@@ -2,6 +2,7 @@
 #include "actions/FileCommands.h"
 #include "actions/ListOps.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ TEST(ListOps, DeleteAsksLogsAndFixesReferences) {
     EXPECT_EQ(f.screen.CallsOf("Ask"),
               (std::vector<std::string>{"Ask: Really delete B{1}? [Confirm Combatant Deletion]",
                                         "Ask: Really delete B{1}? [Confirm Combatant Deletion]"}));
-    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b -1\\plain\\f2\\fs17 : B\\{1\\} deleted.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntry(-1, "B\\{1\\} deleted."));
     EXPECT_EQ(f.battle.combatant(2).ParryAt, 0);
     EXPECT_EQ(f.battle.combatant(2).Parry, 0);
     EXPECT_EQ(f.battle.combatant(1).ParryAt, 2);

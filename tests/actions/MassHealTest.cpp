@@ -1,6 +1,7 @@
 #include "actions/CommandStates.h"
 #include "actions/MassHeal.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -132,8 +133,7 @@ TEST(MassHeal, OkLogsBeforeHealingEvenWithNothingTicked) {
 
     MassHeal(f.context);
 
-    EXPECT_EQ(f.battle.State.LogText.Text(),
-              "earlier\\par \\b 12\\plain\\f2\\fs17 : mass healing done\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), "earlier\\par " + test::LogEntry(12, "mass healing done"));
     EXPECT_TRUE(ComputeBattleCommandStates(f.battle).log);
     EXPECT_EQ(f.battle.combatant(1).CurHp, 3);
     EXPECT_EQ(f.screen.refreshes, 1);

@@ -1,5 +1,6 @@
 #include "actions/Movement.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST_P(MoveOutcomes, LogMessageAndRescheduling) {
 
     Move(f.context);
 
-    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 20\\plain\\f2\\fs17 : " + c.logged);
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntryStart(20) + c.logged);
     const auto notices = f.screen.CallsOf("Notice");
     if (c.notice.empty())
         EXPECT_TRUE(notices.empty());
@@ -127,7 +128,7 @@ TEST_P(MoveShares, ShareOfTheAction) {
 
     Move(f.context);
 
-    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 20\\plain\\f2\\fs17 : " + c.logged);
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntryStart(20) + c.logged);
     const auto notices = f.screen.CallsOf("Notice");
     if (c.notice.empty())
         EXPECT_TRUE(notices.empty());
@@ -180,7 +181,7 @@ TEST(Move, PaceWithTheSystemDecimalSeparator) {
 
     Move(f.context);
 
-    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 20\\plain\\f2\\fs17 : Orc moved 75'.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntry(20, "Orc moved 75'."));
 }
 
 // Paces such as 1.1 have no exact binary fraction; a share, a reach or a total that lands exactly
@@ -211,7 +212,7 @@ TEST(Move, TypedPacesAreWorkedOutExactly) {
 
         Move(f.context);
 
-        EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 20\\plain\\f2\\fs17 : " + c.logged) << c.pace;
+        EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntryStart(20) + c.logged) << c.pace;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "actions/Pushback.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST_P(PushbackAnswers, LogAndNextAction) {
     EXPECT_EQ(f.screen.CallsOf("InputBox"),
               std::vector<std::string>{"InputBox: Pushback [VESK] default '5'"});
     const std::string expectedLog =
-        GetParam().logged.empty() ? "" : "\\b 20\\plain\\f2\\fs17 : " + GetParam().logged;
+        GetParam().logged.empty() ? "" : test::LogEntryStart(20) + GetParam().logged;
     EXPECT_EQ(f.battle.State.LogText.Text(), expectedLog);
     EXPECT_EQ(f.battle.combatant(1).NextAction, GetParam().nextAction);
     EXPECT_EQ(f.battle.State.Acting_Combatant, GetParam().actorAfter);
@@ -72,8 +73,7 @@ TEST(Pushback, TouchesOnlyNextActionAndEscapesTheName) {
     Pushback(f.context);
 
     EXPECT_EQ(orc, expected);
-    EXPECT_EQ(f.battle.State.LogText.Text(),
-              "\\b 20\\plain\\f2\\fs17 : Orc \\{chief\\} pushed back 7 phases.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntry(20, "Orc \\{chief\\} pushed back 7 phases."));
     EXPECT_EQ(f.screen.refreshes, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "support/FailingStream.h"
 #include "support/Fifo.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ void SetUpBattle(Fixture& f) {
     f.battle.State.Phase = 30;
     f.battle.State.Acting_Combatant = 1;
     test::SetOwnFile(f.battle, "/battles/own.txt");
-    f.battle.State.LogText.Replace("\\b 30\\plain\\f2\\fs17 : Guard attacked.\\par ");
+    f.battle.State.LogText.Replace(test::LogEntry(30, "Guard attacked."));
     f.battle.State.Caption = "VESK - own.txt";
     f.battle.State.ActionText = "Guard";
     f.battle.State.SelectedIndex = 1;
@@ -134,7 +135,7 @@ protected:
         f.battle.State.Next_AutoSave = 40;
         test::SetOwnFile(f.battle, "/battles/own.txt");
         test::SetAutosaveFile(f.battle, "/battles/auto.txt");
-        f.battle.State.LogText.Replace("\\b 30\\plain\\f2\\fs17 : Guard attacked.\\par ");
+        f.battle.State.LogText.Replace(test::LogEntry(30, "Guard attacked."));
         f.battle.State.Caption = "VESK - own.txt";
         f.battle.State.ActionText = "Guard";
         f.battle.State.SelectedIndex = 1;
@@ -263,8 +264,9 @@ TEST(LargeFiles, OpenAndAppendRefuseAFileFarLargerThanAnyBattleUnread) {
         SetUpBattle(f);
         const Snapshot before(f);
         OpenOrAppend(f, append, path);
-        EXPECT_EQ(f.screen.CallsOf("RuleBroken"),
-                  std::vector<std::string>{"RuleBroken: Error: file is too large to be a battle file. [VESK]"});
+        EXPECT_EQ(
+            f.screen.CallsOf("RuleBroken"),
+            std::vector<std::string>{"RuleBroken: Error: file is too large to be a battle file. [VESK]"});
         EXPECT_TRUE(f.screen.CallsOf("FileError").empty());
         ExpectUnchanged(f, before);
     }

@@ -1,4 +1,5 @@
 #include "actions/TakeSaveNothing.h"
+#include "support/LogRtf.h"
 
 #include "support/Fixture.h"
 #include "support/Rolls.h"
@@ -27,7 +28,7 @@ struct ActingFixture : Fixture {
         dice.Add(InitiativeFor(4));
     }
     Combatant& fred() { return battle.combatant(1); }
-    std::string Entry(const std::string& body) const { return "\\b 12\\plain\\f2\\fs17 : " + body; }
+    std::string Entry(const std::string& body) const { return test::LogEntryStart(12) + body; }
 };
 
 TEST(TakeSaveNothing, EachCaseLogsItsBodyAndReschedulesWithItsCost) {
@@ -158,8 +159,7 @@ TEST(TakeSaveNothing, TakeOnAnEventLogsAndRemovesExactlyThatEvent) {
         f.battle.State.Acting_Combatant = -2;
         f.battle.State.ActionText = k.text;
         Take(f.context);
-        EXPECT_EQ(f.battle.State.LogText.Text(), std::string("\\b 30\\plain\\f2\\fs17 : ") + k.body)
-            << k.text;
+        EXPECT_EQ(f.battle.State.LogText.Text(), std::string(test::LogEntryStart(30)) + k.body) << k.text;
         ASSERT_EQ(f.battle.EventCount, 2);
         EXPECT_EQ(f.battle.event(1).Description, "before");
         EXPECT_EQ(f.battle.event(2).Description, "after");

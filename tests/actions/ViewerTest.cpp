@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "reports/RtfDocument.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,10 @@ TEST(Viewer, ShowsTheLogDocumentAndKeepsItOnClose) {
 TEST(Viewer, ClearLogLeavesTheOneClearedLine) {
     const struct {
         int phase;
-        const char* log;
+        std::string log;
     } cases[] = {
-        {37, "\\b Log cleared on phase 37.\\plain\\f2\\fs17\\par "},
-        {-1, "\\b Log cleared on phase -1.\\plain\\f2\\fs17\\par "},  // after the battle has ended
+        {37, test::LogBold("Log cleared on phase 37.") + "\\par "},
+        {-1, test::LogBold("Log cleared on phase -1.") + "\\par "},  // after the battle has ended
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.phase);
@@ -61,14 +62,14 @@ TEST(Viewer, ClearLogLeavesTheOneClearedLine) {
 TEST(Viewer, DamageReportInTheViewerWithoutClearLog) {
     Fixture f;
     f.AddCombatant("Fred", 12, 30);
-    f.battle.State.LogText.Replace("\\b 3\\plain\\f2\\fs17 : x\\par ");
+    f.battle.State.LogText.Replace(test::LogEntry(3, "x"));
     // Even a "Clear Log" answer cannot clear the log from the damage report.
     f.screen.reportViewerAnswers = {true};
     ShowDamageReport(f.context);
     EXPECT_EQ(f.screen.CallsOf("ShowReportViewer"),
               (std::vector<std::string>{"ShowReportViewer: Damage Report"}));
-    EXPECT_EQ(f.screen.lastReportRtf, RtfDocument("\\b Fred\\plain\\f2\\fs17 : Hp 12 out of 30 [40%]\\par "));
-    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 3\\plain\\f2\\fs17 : x\\par ");
+    EXPECT_EQ(f.screen.lastReportRtf, RtfDocument(test::LogBold("Fred") + " : Hp 12 out of 30 [40%]\\par "));
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntry(3, "x"));
 }
 
 TEST(Viewer, NoOneDamagedIsANotice) {

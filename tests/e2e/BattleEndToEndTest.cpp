@@ -2,6 +2,7 @@
 // typed into the editor, every command is a click or a menu entry, every dialog is answered
 // through its widgets. The dice are scripted step by step, so each step also proves how many
 // rolls it used.
+#include "support/LogRtf.h"
 #include "support/Rolls.h"
 #include "support/ScriptedDice.h"
 #include "ui/BattleBar.h"
@@ -52,7 +53,7 @@ const QString kGoblin = QStringLiteral("Gr\u00FBk");
 const std::string kGoblinInLog = "Gr\\u251?k";
 
 std::string Entry(int phase, const std::string& body) {
-    return "\\b " + std::to_string(phase) + "\\plain\\f2\\fs17 : " + body + "\\par ";
+    return test::LogEntryStart(phase) + body + "\\par ";
 }
 
 }  // namespace
@@ -267,7 +268,7 @@ private slots:
         CheckBar("0", "Combat Initiation Action", "", nullptr);
         QCOMPARE(Bar().cmdBeginEnd->text(), QStringLiteral("End"));
         QCOMPARE(W().focusWidget(), Bar().cmdTake);
-        QCOMPARE(B().State.LogText.Text(), std::string("\\b Battle begun!\\plain\\f2\\fs17\\par "));
+        QCOMPARE(B().State.LogText.Text(), std::string(test::LogBold("Battle begun!") + "\\par "));
 
         // -- Take: the first combatant acts, and the clock asks once where to autosave --
         QString autosaveTitle;
@@ -461,7 +462,7 @@ private slots:
         QVERIFY(!Bar().lblUpkeep->isVisible());
 
         const std::string log =
-            "\\b Battle begun!\\plain\\f2\\fs17\\par " +
+            test::LogBold("Battle begun!") + "\\par " +
             Entry(23, "Brenna attacked " + kGoblinInLog +
                           ", total roll 117 against AT1, defender damaged (12 Hp, 2 bleeding).") +
             Entry(27, kGoblinInLog + " saved an action.") +

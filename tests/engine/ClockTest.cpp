@@ -1,5 +1,6 @@
 #include "actions/RefreshFetch.h"
 #include "engine/Clock.h"
+#include "support/LogRtf.h"
 
 #include "actions/CommandStates.h"
 #include "actions/TakeSaveNothing.h"
@@ -95,12 +96,12 @@ TEST(Clock, UpkeepBoundaryComesBeforeALaterCombatantAndRunsOnce) {
     EXPECT_EQ((std::pair{ComputeBattleBarTexts(f.battle).status, f.battle.State.WsText}),
               (std::pair{std::string(), std::string("0")}));
     EXPECT_EQ(f.battle.State.Last_Bleeding_Phase, 50);
-    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 50\\plain\\f2\\fs17 : Upkeep phase.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntry(50, "Upkeep phase."));
 
     AdvanceClock(f.context);
     EXPECT_EQ(f.battle.State.Phase, 57);
     EXPECT_EQ(f.battle.State.Acting_Combatant, 1);
-    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 50\\plain\\f2\\fs17 : Upkeep phase.\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntry(50, "Upkeep phase."));
 }
 
 TEST(Clock, CombatantOnTheBoundaryKeepsItsTurnAndTheUpkeepRunsWithIt) {

@@ -7,6 +7,7 @@
 #include "engine/Status.h"
 #include "engine/Upkeep.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ TEST(ExtremeNumbers, TheUpkeepStaysExactAtTheEndsOf16Bits) {
         RunUpkeep(f.context);
         EXPECT_EQ(c.CurHp, k.wantCurHp);
         EXPECT_EQ(c.Bleed, k.wantBleed);
-        EXPECT_EQ(f.battle.State.LogText.Text(), "\\b 100\\plain\\f2\\fs17 : Upkeep phase.\\par " + k.log);
+        EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntry(100, "Upkeep phase.") + k.log);
         const std::vector<std::string> notices =
             k.notice == nullptr ? std::vector<std::string>{}
                                 : std::vector<std::string>{"Notice: " + std::string(k.notice) + " [VESK]"};

@@ -1,5 +1,6 @@
 #include "engine/Fields.h"
 #include "engine/HistoryStep.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ Battle Before() {
     battle.State.Phase = 12;
     battle.State.WsText = "4";
     battle.State.ActionText = "Gr\u00fbk";
-    battle.State.LogText.Replace("\\b 0\\plain\\f2\\fs17 : Battle begun!\\par ");
+    battle.State.LogText.Replace(test::LogEntry(0, "Battle begun!"));
     return battle;
 }
 
@@ -53,7 +54,7 @@ Battle After(Battle battle) {
     battle.State.Phase = 1234567;
     battle.State.Acting_Combatant = -1;
     battle.State.ActionText = "Gate falls";
-    battle.State.LogText.Append("\\b 12\\plain\\f2\\fs17 : Troll deleted.\\par ");
+    battle.State.LogText.Append(test::LogEntry(12, "Troll deleted."));
     battle.State.FreshBonuses = {FreshBonus{2, 1, 10}};
     return battle;
 }

@@ -1,4 +1,5 @@
 #include "engine/History.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -94,14 +95,14 @@ TEST(History, ALogLineWrittenOutsideAStepStays) {
     Battle battle;
     battle.CombatantCount = 1;
     History history(battle);
-    battle.State.LogText.Append("\\b 50\\plain\\f2\\fs17 : Upkeep phase.\\par ");
+    battle.State.LogText.Append(test::LogEntry(50, "Upkeep phase."));
     battle.State.FreshBonuses = {FreshBonus{1, 1, 5}};
     battle.State.SelectedIndex = 0;
     history.Note(battle);
     battle.combatant(1).CurHp = 3;
     ASSERT_TRUE(Step(history, battle, "Damage"));
     history.Undo(battle);
-    EXPECT_EQ(battle.State.LogText.Text(), "\\b 50\\plain\\f2\\fs17 : Upkeep phase.\\par ");
+    EXPECT_EQ(battle.State.LogText.Text(), test::LogEntry(50, "Upkeep phase."));
     EXPECT_EQ(battle.State.FreshBonuses, (std::vector<FreshBonus>{FreshBonus{1, 1, 5}}));
     EXPECT_EQ(battle.State.SelectedIndex, 0) << "the selection noted is where the step began";
     EXPECT_EQ(battle.combatant(1).CurHp, 0);

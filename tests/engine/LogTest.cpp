@@ -1,6 +1,7 @@
 #include "actions/CommandStates.h"
 #include "engine/Log.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ TEST(Log, EntriesAreFramedWithTheirPhase) {
     AppendLog(f.context, "Fred saved an action.");
     AppendLogDetail(f.context, "Orc bled 6 Hp.");
     EXPECT_EQ(f.battle.State.LogText.Text(),
-              "\\b 12\\plain\\f2\\fs17 : Fred saved an action.\\par   Orc bled 6 Hp.\\par ");
+              test::LogEntry(12, "Fred saved an action.") + "  Orc bled 6 Hp.\\par ");
     EXPECT_TRUE(ComputeBattleCommandStates(f.battle).log);
 
     f.battle.State.Phase = -1;
@@ -27,10 +28,10 @@ TEST(Log, BeginAndClearReplaceTheWholeLog) {
     Fixture f;
     f.battle.State.LogText.Replace("old");
     StartBattleLog(f.context);
-    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b Battle begun!\\plain\\f2\\fs17\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogBold("Battle begun!") + "\\par ");
     f.battle.State.Phase = 37;
     ClearLog(f.context);
-    EXPECT_EQ(f.battle.State.LogText.Text(), "\\b Log cleared on phase 37.\\plain\\f2\\fs17\\par ");
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogBold("Log cleared on phase 37.") + "\\par ");
 }
 
 // Whoever keeps a copy of the log tells an appending command from a replacing one by the count.
@@ -46,7 +47,7 @@ TEST(Log, OnlyReplacingTheLogCountsAsAReplacement) {
     EXPECT_EQ(log.Replacements(), 2u);
     const std::size_t before = log.size();
     AppendLog(f.context, "c");
-    EXPECT_EQ(log.Text().substr(before), "\\b -1\\plain\\f2\\fs17 : c\\par ");
+    EXPECT_EQ(log.Text().substr(before), test::LogEntry(-1, "c"));
     EXPECT_EQ(log.Replacements(), 2u);
 }
 
@@ -58,10 +59,10 @@ TEST(Log, EveryPlainPieceIsEscapedAndTheFramingIsNot) {
     const std::string name = "Orc {\\b big}";
     const std::string typed = "opened\\par the door";
     AppendLog(f.context, name + " " + typed + ", " + LogLine::Bold("out!") + ".");
-    EXPECT_EQ(f.battle.State.LogText.Text(),
-              "\\b 3\\plain\\f2\\fs17 : Orc \\{\\\\b big\\} opened\\\\par the door, "
-              "\\b out!\\plain\\f2\\fs17.\\par ");
-    EXPECT_EQ(LogLine::Bold("a}b").Rtf(), "\\b a\\}b\\plain\\f2\\fs17");
+    EXPECT_EQ(f.battle.State.LogText.Text(), test::LogEntryStart(3) +
+                                                 "Orc \\{\\\\b big\\} opened\\\\par the door, " +
+                                                 test::LogBold("out!") + ".\\par ");
+    EXPECT_EQ(LogLine::Bold("a}b").Rtf(), test::LogBold("a\\}b"));
     EXPECT_EQ(JoinPhrases(LogLine(), "2 Hp").Rtf(), "2 Hp");
     EXPECT_EQ(JoinPhrases("2 Hp", "{x}").Rtf(), "2 Hp, \\{x\\}");
 }

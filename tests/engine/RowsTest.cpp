@@ -1,6 +1,7 @@
 #include "actions/CommandStates.h"
 #include "engine/Rows.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST(Rows, ResetBattleEmptiesTablesAndLogButKeepsFilesAndPreferences) {
     f.AddCombatant("A");
     f.AddEvent(5, "gate");
     f.battle.State.Phase = 37;
-    f.battle.State.LogText.Replace("\\b 37\\plain\\f2\\fs17 : x\\par ");
+    f.battle.State.LogText.Replace(test::LogEntry(37, "x"));
     f.battle.State.Last_Bleeding_Phase = 0;
     f.battle.State.Acting_Combatant = 1;
     test::SetAutosaveFile(f.battle, "/tmp/auto.txt");

@@ -1,4 +1,5 @@
 #include "engine/Upkeep.h"
+#include "support/LogRtf.h"
 
 #include "support/Fixture.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 using test::Fixture;
 
-const std::string kHeading = "\\b 100\\plain\\f2\\fs17 : Upkeep phase.\\par ";
+const std::string kHeading = test::LogEntry(100, "Upkeep phase.");
 
 TEST(Upkeep, WorkedExampleBleedsClotsAndHealsWithRandomRounding) {
     for (const auto& [healRoll, healed] : {std::pair{60, 2}, std::pair{61, 1}}) {

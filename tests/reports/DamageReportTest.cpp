@@ -1,5 +1,6 @@
 #include "reports/DamageReport.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ TEST(DamageReport, PartsOfOneCombatant) {
     const struct {
         const char* what;
         std::function<void(Combatant&)> set;
-        const char* parts;
+        std::string parts;
     } cases[] = {
         {"untouched", [](Combatant&) {}, ""},
         {"40%", [](Combatant& c) { c.CurHp = 12, c.OptHp = 30; }, "Hp 12 out of 30 [40%]"},
@@ -24,14 +25,13 @@ TEST(DamageReport, PartsOfOneCombatant) {
         {"the ends of 16 bits", [](Combatant& c) { c.CurHp = 32766, c.OptHp = 32767; },
          "Hp 32766 out of 32767 [99%]"},
         {"one hit of the most", [](Combatant& c) { c.CurHp = 1, c.OptHp = 32767; }, "Hp 1 out of 32767 [0%]"},
-        {"out at the bottom", [](Combatant& c) { c.CurHp = -32768, c.OptHp = 32767; },
-         "\\b Out!\\plain\\f2\\fs17"},
+        {"out at the bottom", [](Combatant& c) { c.CurHp = -32768, c.OptHp = 32767; }, test::LogBold("Out!")},
         {"list numbers past 64 bits",
          [](Combatant& c) { c.MustParry = "9223372036854775808 -9223372036854775809,"; },
          "Must parry @+9223372036854775808 for -9223372036854775809 rnds"},
         {"above full", [](Combatant& c) { c.CurHp = 35, c.OptHp = 30; }, ""},
-        {"out at 0", [](Combatant& c) { c.CurHp = 0, c.OptHp = 30; }, "\\b Out!\\plain\\f2\\fs17"},
-        {"out below 0", [](Combatant& c) { c.CurHp = -7, c.OptHp = -20; }, "\\b Out!\\plain\\f2\\fs17"},
+        {"out at 0", [](Combatant& c) { c.CurHp = 0, c.OptHp = 30; }, test::LogBold("Out!")},
+        {"out below 0", [](Combatant& c) { c.CurHp = -7, c.OptHp = -20; }, test::LogBold("Out!")},
         {"bleeding alone", [](Combatant& c) { c.Bleed = 2; }, "Bleeding 2/rnd"},
         {"one stun", [](Combatant& c) { c.Stuns = 1; }, "Stunned 1 rnd"},
         {"two stuns", [](Combatant& c) { c.Stuns = 2; }, "Stunned 2 rnds"},
@@ -73,9 +73,9 @@ TEST(DamageReport, ListsTheHurtInTableOrderAsBoldNames) {
     const int orc = f.AddCombatant("Orc {2}", 30, 30);
     f.battle.combatant(orc).Bleed = 2;
     f.battle.combatant(orc).Stuns = 1;
-    EXPECT_EQ(DamageReport(f.battle),
-              "\\b Fred\\plain\\f2\\fs17 : Hp 12 out of 30 [40%]\\par "
-              "\\b Orc \\{2\\}\\plain\\f2\\fs17 : Bleeding 2/rnd, Stunned 1 rnd\\par ");
+    EXPECT_EQ(DamageReport(f.battle), test::LogBold("Fred") + " : Hp 12 out of 30 [40%]\\par " +
+                                          test::LogBold("Orc \\{2\\}") +
+                                          " : Bleeding 2/rnd, Stunned 1 rnd\\par ");
 }
 
 TEST(DamageReport, EmptyWhenNoOneIsDamaged) {

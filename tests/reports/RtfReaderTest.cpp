@@ -1,5 +1,6 @@
 #include "reports/RtfDocument.h"
 #include "reports/RtfReader.h"
+#include "support/LogRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,8 @@ RtfRun MakeRun(std::string text, bool bold = false, int halfPoints = 24) {
 }
 
 TEST(RtfReader, ReadsTheLogDocumentWithBoldPhasesAtEightAndAHalfPoints) {
-    const std::string log =
-        "\\b 12\\plain\\f2\\fs17 : Fred saved an action.\\par   Orc bled 6 Hp.\\par "
-        "\\b Log cleared on phase 37.\\plain\\f2\\fs17\\par ";
+    const std::string log = test::LogEntry(12, "Fred saved an action.") + "  Orc bled 6 Hp.\\par " +
+                            test::LogBold("Log cleared on phase 37.") + "\\par ";
     const std::vector<RtfParagraph> paragraphs = ReadRtf(RtfDocument(log));
     ASSERT_EQ(paragraphs.size(), 4u);  // the document's own closing \par ends an empty one
     // \b does not reset the size: the phase is bold at the \fs17 of the document's start.
@@ -227,8 +227,7 @@ TEST(RtfReader, ADocumentFromAnotherWordProcessorShowsItsText) {
 // A long reading tells how far it has got, and stops at once when told to.
 TEST(RtfReader, ALongReadingTellsHowFarItHasGotAndCanBeStopped) {
     std::string log;
-    for (int k = 0; k < 20000; ++k)
-        log += "\\b " + std::to_string(k) + "\\plain\\f2\\fs17 : Fred waits.\\par ";
+    for (int k = 0; k < 20000; ++k) log += test::LogEntry(k, "Fred waits.");
     const std::string document = RtfDocument(log);
 
     std::vector<std::size_t> told;

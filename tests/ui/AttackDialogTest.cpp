@@ -5,6 +5,7 @@
 #include "actions/ListOps.h"
 #include "engine/Battle.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 #include "ui/AttackDialog.h"
 #include "ui/DamageDialog.h"
 #include "ui/DialogSupport.h"
@@ -121,10 +122,10 @@ private slots:
         });
         Attack(f.context);
         QVERIFY(seen);
-        QCOMPARE(
-            QString::fromStdString(f.battle.State.LogText.Text()),
-            QStringLiteral("\\b 5\\plain\\f2\\fs17 : Borin attacked Orc, parried -20, total roll 75 against "
-                           "AT13.\\par "));
+        QCOMPARE(QString::fromStdString(f.battle.State.LogText.Text()),
+                 QString::fromStdString(test::LogEntryStart(5) +
+                                        "Borin attacked Orc, parried -20, total roll 75 against "
+                                        "AT13.\\par "));
         QCOMPARE(int(f.battle.combatant(1).WS), 8);
     }
 
@@ -248,8 +249,9 @@ private slots:
         QCOMPARE(QString::fromStdString(f.battle.combatant(1).BonusPenalty), QStringLiteral("5 2,"));
         QCOMPARE(
             QString::fromStdString(f.battle.State.LogText.Text()),
-            QStringLiteral("\\b 5\\plain\\f2\\fs17 : Borin attacked Orc, parried -20, total roll 80 against "
-                           "AT13, defender damaged (6 Hp, attacker at +5 for 2 actions).\\par "));
+            QString::fromStdString(test::LogEntryStart(5) +
+                                   "Borin attacked Orc, parried -20, total roll 80 against "
+                                   "AT13, defender damaged (6 Hp, attacker at +5 for 2 actions).\\par "));
     }
 
     void ThroughTheMainWindowsScreen() {
@@ -283,9 +285,9 @@ private slots:
         });
         Attack(window.context());
         QCOMPARE(QString::fromStdString(battle.State.LogText.Text()),
-                 QStringLiteral(
-                     "\\b 10\\plain\\f2\\fs17 : Borin attacked Orc, total roll 50 against AT0, defender "
-                     "damaged (4 Hp).\\par "));
+                 QString::fromStdString(test::LogEntryStart(10) +
+                                        "Borin attacked Orc, total roll 50 against AT0, defender "
+                                        "damaged (4 Hp).\\par "));
         QCOMPARE(int(battle.combatant(1).WS), 6);
         QCOMPARE(int(battle.combatant(1).NextAction), 10 + 6 + 5);
         QCOMPARE(int(battle.combatant(2).CurHp), 16);

@@ -5,6 +5,7 @@
 #include "actions/Movement.h"
 #include "engine/Battle.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 #include "ui/DialogSupport.h"
 #include "ui/EventsDialog.h"
 #include "ui/InterruptDialog.h"
@@ -433,8 +434,8 @@ private slots:
         // 50 + 110 - 90 = 70 reads 50 percent: a reach of 50 x 3 x 0.5 = 75, so 10 feet are 13 percent.
         QCOMPARE(
             f.battle.State.LogText.Text(),
-            std::string("\\b 20\\plain\\f2\\fs17 : Orc moved 10' (pushed back 3 phases, will act at -13 on "
-                        "phase 23).\\par "));
+            std::string(test::LogEntryStart(20) + "Orc moved 10' (pushed back 3 phases, will act at -13 on "
+                                                  "phase 23).\\par "));
     }
 
     // "1." stands as typed and is read as pace 1; completion must not make it 1.5.
@@ -459,8 +460,8 @@ private slots:
         // 50 + 110 - 30 = 130 reads 100 percent: a reach of 50 x 1, so 10 feet are 20 percent.
         QCOMPARE(
             f.battle.State.LogText.Text(),
-            std::string("\\b 20\\plain\\f2\\fs17 : Orc moved 10' (pushed back 6 phases, will act at -20 on "
-                        "phase 26).\\par "));
+            std::string(test::LogEntryStart(20) + "Orc moved 10' (pushed back 6 phases, will act at -20 on "
+                                                  "phase 26).\\par "));
     }
 
     void MoveCancelLeavesTheBattleAlone() {

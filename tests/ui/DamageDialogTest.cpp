@@ -2,6 +2,7 @@
 #include "actions/DamageForm.h"
 #include "engine/Battle.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 #include "ui/DamageDialog.h"
 #include "ui/DialogSupport.h"
 #include "ui/support/DialogAnswers.h"
@@ -84,8 +85,9 @@ private slots:
         });
         DamageFromMainWindow(f.context);
         QCOMPARE(QString::fromStdString(f.battle.State.LogText.Text()),
-                 QStringLiteral(
-                     "\\b 3\\plain\\f2\\fs17 : Orc damaged (15 Hp, 2 bleeding, 1 stun, 2 stun/no-parries, "
+                 QString::fromStdString(
+                     test::LogEntryStart(3) +
+                     "Orc damaged (15 Hp, 2 bleeding, 1 stun, 2 stun/no-parries, "
                      "1 lost init, 1 round of must parry at -20, 3 rounds at-10, at -5, attacker at +10 "
                      "for 1 action)\\par "));
         QCOMPARE(QString::fromStdString(f.battle.combatant(1).BonusPenalty), QStringLiteral("10 1,"));
@@ -165,8 +167,8 @@ private slots:
         DamageFromMainWindow(f.context);
         QCOMPARE(int(f.battle.combatant(1).CurHp), 30);
         QCOMPARE(QString::fromStdString(f.battle.State.LogText.Text()),
-                 QStringLiteral("\\b -1\\plain\\f2\\fs17 : Orc "
-                                "damaged (7 Hp)\\par "));
+                 QString::fromStdString(test::LogEntryStart(-1) + "Orc "
+                                                                  "damaged (7 Hp)\\par "));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "reports/RtfDocument.h"
 #include "support/Fixture.h"
+#include "support/LogRtf.h"
 #include "ui/PagePrinter.h"
 #include "ui/Printing.h"
 #include "ui/Progress.h"
@@ -227,11 +228,10 @@ private slots:
         RichTextView view;
         view.resize(441, 281);
         std::string log;
-        for (int phase = 1; phase <= 60; ++phase)
-            log += "\\b " + std::to_string(phase) + "\\plain\\f2\\fs17 : Fred waits.\\par ";
+        for (int phase = 1; phase <= 60; ++phase) log += test::LogEntry(phase, "Fred waits.");
         std::string longName;
         for (int word = 0; word < 400; ++word) longName += "Grimbold ";
-        log += "\\b 61\\plain\\f2\\fs17 : " + longName + "waits.\\par ";
+        log += test::LogEntryStart(61) + longName + "waits.\\par ";
         view.SetRtf(RtfDocument(log));
         view.show();
         const int longEntry = 60;
@@ -299,7 +299,7 @@ private slots:
     void anEmptyViewTakesKeysAndClicks() {
         RichTextView view;
         view.resize(441, 281);
-        view.SetRtf(RtfDocument("\\b 1\\plain\\f2\\fs17 : Fred waits.\\par "));
+        view.SetRtf(RtfDocument(test::LogEntry(1, "Fred waits.")));
         view.Clear();
         view.show();
         for (Qt::Key key :
@@ -359,8 +359,7 @@ private slots:
         view.resize(441, 281);
         std::string log;
         for (int phase = 1; phase <= 600; ++phase)
-            log +=
-                "\\b " + std::to_string(phase) + "\\plain\\f2\\fs17 : Fred swings at the orc captain.\\par ";
+            log += test::LogEntry(phase, "Fred swings at the orc captain.");
         view.SetRtf(RtfDocument(log));
         view.show();
         QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
@@ -436,7 +435,7 @@ private slots:
         AnswerNextModal([](QWidget* modal) { Find<QPushButton>(modal, "cmdClearLog")->click(); });
         ShowLog(f.context);
         const std::string cleared =
-            "\\b Log cleared on phase " + std::to_string(phase) + ".\\plain\\f2\\fs17\\par ";
+            test::LogBold("Log cleared on phase " + std::to_string(phase) + ".") + "\\par ";
         QCOMPARE(f.battle.State.LogText.Text(), cleared);
 
         // Shown again: that one bold line, and "Clear Log" still offered; Close keeps it.
@@ -491,7 +490,7 @@ private slots:
         view.resize(441, 281);
         std::string log;
         for (int phase = 1; phase <= 120; ++phase) {
-            log += "\\b " + std::to_string(phase) + "\\plain\\f2\\fs17 : Fred swings at the orc captain " +
+            log += test::LogEntryStart(phase) + "Fred swings at the orc captain " +
                    "and the long wet grass of the ford, and keeps on talking about it for a while.\\par ";
         }
         const std::string document = RtfDocument(log);
@@ -545,7 +544,7 @@ private slots:
         RichTextView view;
         std::string log;
         for (int phase = 1; phase <= 90; ++phase)
-            log += "\\b " + std::to_string(phase) + "\\plain\\f2\\fs17 : Fred swings at the orc captain " +
+            log += test::LogEntryStart(phase) + "Fred swings at the orc captain " +
                    "and the long wet grass of the ford, and keeps on talking about it for a while.\\par ";
         view.SetRtf(RtfDocument(log));
 
@@ -623,7 +622,7 @@ private slots:
 
     void printErrorWhenTheJobCannotStart() {
         RichTextView view;
-        const std::string document = RtfDocument("\\b 1\\plain\\f2\\fs17 : x\\par ");
+        const std::string document = RtfDocument(test::LogEntry(1, "x"));
         view.SetRtf(document);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -644,7 +643,7 @@ private slots:
         QFETCH(bool, select);
         ReportViewer viewer;
         RichTextView& view = *Find<RichTextView>(&viewer, "rtbDamageReport");
-        view.SetRtf(RtfDocument("\\b 1\\plain\\f2\\fs17 : Fred\\par "));
+        view.SetRtf(RtfDocument(test::LogEntry(1, "Fred")));
         if (select) QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
         bool checked = false;
         CheckModal(

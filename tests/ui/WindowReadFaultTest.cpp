@@ -2,6 +2,7 @@
 #include "engine/Battle.h"
 #include "storage/BattleFile.h"
 #include "support/Fifo.h"
+#include "support/LogRtf.h"
 #include "support/ScriptedDice.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
@@ -117,7 +118,7 @@ private slots:
             B().combatant(row).AT = 1;
         }
         B().State.LastFilename = folder_.filePath("own.txt").toStdString();
-        B().State.LogText.Replace("\\b 0\\plain\\f2\\fs17 : Battle begun!\\par ");
+        B().State.LogText.Replace(test::LogEntry(0, "Battle begun!"));
         // The battle as VESK read it from its own file: there is nothing to save.
         B().Files.SetOwnFile(B().State.BattleNumber, B().State.LastFilename);
         B().Files.Remember(B().State.LastFilename, SavedText(B()));
