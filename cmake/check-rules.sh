@@ -25,7 +25,7 @@ check() {
     fi
 }
 check 'Acting_Combatant' engine/Battle.h 'ActingCombatantRow, ActingEventRow and the setters beside them'
-check 'Stuns *> *0 *\|\||StunNoParries *> *0 *\|\| *[a-z.>-]*Stuns' engine/Status.cpp 'IsStunned'
+check 'Stuns *> *0 *\|\||StunNoParries *> *0 *\|\| *[a-z.>-]*Stuns' engine/Status.h 'IsStunned'
 check 'constexpr int (kNoneYet|kLostInitiativeDelay|kRound|kPhasesPerRound)\b|[%/] *50\b' engine/Clock.h \
     'kPhasesPerRound, kNoneYet, kLostInitiativeDelay and the phase functions of engine/Clock.h'
 check 'QString Q\(' ui/Mirror.h 'Q from ui/Mirror.h'

@@ -111,22 +111,6 @@ void ShowCurrentAction(Battle& battle, int who, int event) {
 
 }  // namespace
 
-int ActionKey(const Combatant& c) {
-    return c.NextAction + (c.LostInits > 0 ? kLostInitiativeDelay : 0);
-}
-
-int NextUpkeepPhase(int phase) {
-    return kPhasesPerRound * static_cast<int>(FloorDiv(phase, kPhasesPerRound)) + kPhasesPerRound;
-}
-
-bool IsUpkeepPhase(int phase) {
-    return phase > 0 && phase % kPhasesPerRound == 0;
-}
-
-bool UpkeepRunsAt(int phase, int lastUpkeep) {
-    return phase > lastUpkeep && phase % kPhasesPerRound == 0;
-}
-
 void AdvanceClock(Context& context) {
     Battle& battle = context.battle;
     BattleState& state = battle.State;

@@ -15,10 +15,6 @@ std::string Modifier(long long value) {
 
 }  // namespace
 
-bool IsStunned(const Combatant& c) {
-    return c.Stuns > 0 || c.StunNoParries > 0;
-}
-
 std::string CombatantStatus(const Battle& battle, int row) {
     const Combatant& c = battle.combatant(row);
     if (c.CurHp <= 0) return "out";
