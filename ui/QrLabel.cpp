@@ -20,6 +20,8 @@ QrLabel::QrLabel(const char* name, QWidget* parent) : QLabel(parent) {
     setObjectName(name);
     setAlignment(Qt::AlignCenter);
     setMinimumSize(kPixels, kPixels);
+    // Until it has a code it takes no room, as after one is taken away.
+    hide();
 }
 
 void QrLabel::ShowCode(const QString& text) {

@@ -130,6 +130,8 @@ private slots:
             QVERIFY(!share->isChecked());
             QCOMPARE(address->text(), QString("Sharing is off."));
             QVERIFY(code->pixmap().isNull());
+            // No code, no room kept for one.
+            QVERIFY(!code->isVisibleTo(&dialog));
             QVERIFY(!Find<QPushButton>(&dialog, "cmdCopy")->isEnabled());
             QCOMPARE(Find<QLineEdit>(&dialog, "txtPort")->text(), QString("8150"));
 
@@ -144,6 +146,7 @@ private slots:
                      QString("http://127.0.0.1:%1/%2/").arg(port).arg(QString::fromStdString(oldToken)));
             QCOMPARE(code->Code(), shown);
             QVERIFY(!code->pixmap().isNull());
+            QVERIFY(code->isVisibleTo(&dialog));
             QVERIFY(!Find<QLineEdit>(&dialog, "txtPort")->isEnabled());
             QCOMPARE(screens->text(), QString("Screens connected: 0"));
             QTest::mouseClick(Find<QPushButton>(&dialog, "cmdCopy"), Qt::LeftButton);
@@ -189,6 +192,7 @@ private slots:
             QVERIFY(!W().sharing().On());
             QVERIFY(!Find<QCheckBox>(&dialog, "chkShare")->isChecked());
             QVERIFY(problem->isVisibleTo(&dialog));
+            QVERIFY(!Find<QrLabel>(&dialog, "lblQrCode")->isVisibleTo(&dialog));
             QVERIFY2(problem->text().startsWith(QString("Port %1 cannot be used: ").arg(taken.serverPort())),
                      qPrintable(problem->text()));
 
@@ -257,7 +261,8 @@ private slots:
         });
         QCOMPARE(AskPage(port, GetRequest("/" + first + "/state"))->Status(), 404);
         QCOMPARE(AskPage(port, GetRequest("/" + second + "/state"))->Status(), 200);
-        QCOMPARE(ComputeHistoryCommandStates(&W().history()).undoCaption, std::string("Undo New Link (Tomas)"));
+        QCOMPARE(ComputeHistoryCommandStates(&W().history()).undoCaption,
+                 std::string("Undo New Link (Tomas)"));
 
         // Off, the dialog says how to turn it on; hidden, that the page shows nothing of it.
         W().sharing().TurnOff();
