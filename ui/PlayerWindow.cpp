@@ -7,9 +7,11 @@
 #include "ui/FittingLabel.h"
 #include "ui/Mirror.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -17,20 +19,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vesk {
 
 // A label of a list row: as high as the pitch the window chose, whatever glyphs it shows, so
 // that the rows of a list stand evenly apart. A name may be cut with "…"; the rest never is.
+// A label given every text it may show (a condition, the marks) is as wide as the widest of
+// them: a new text then asks for no new layout of the window.
 class RowLabel final : public ElidedLabel {
 public:
-    RowLabel(QWidget* parent, const char* name, bool cut) : ElidedLabel(parent), cut_(cut) {
+    RowLabel(QWidget* parent, const char* name, bool cut, QStringList texts = {})
+        : ElidedLabel(parent), cut_(cut), texts_(std::move(texts)) {
         setObjectName(name);
         setTextFormat(Qt::PlainText);  // names are shown as typed, never as markup
         // A name takes no more room than it needs, so that its marks stand right after it.
         setSizePolicy(cut ? QSizePolicy::Maximum : QSizePolicy::Fixed, QSizePolicy::Preferred);
     }
+    // After a change of pitch or font.
     void SetPitch(int pitch) {
+        if (!texts_.isEmpty()) {
+            int widest = 0;
+            for (const QString& text : texts_) widest = std::max(widest, WidthOf(text));
+            pitch_ = pitch;
+            if (size() != QSize(widest, pitch)) setFixedSize(widest, pitch);
+            return;
+        }
         if (pitch_ == pitch) return;
         pitch_ = pitch;
         updateGeometry();
@@ -39,20 +53,34 @@ public:
     QSize minimumSizeHint() const override { return {cut_ ? 0 : TextWidth(), 0}; }
 
 private:
+    int WidthOf(const QString& text) const {
+        // The widths measured lately, for every row: after a command the names mostly move from
+        // one row to another, and measuring them again is much of what a new layout costs.
+        static QHash<std::pair<QString, QFont>, int> measured;
+        std::pair<QString, QFont> key{text, font()};
+        auto known = measured.constFind(key);
+        if (known == measured.constEnd()) {
+            if (measured.size() >= 4096) measured.clear();
+            // Rounded up, with a pixel to spare: a text in exactly its width is cut with "…".
+            known = measured.insert(
+                std::move(key),
+                static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + 1);
+        }
+        const QMargins margins = contentsMargins();
+        return *known + margins.left() + margins.right();
+    }
     // The width of the whole text, measured once for each text and font.
     int TextWidth() const {
         if (measured_ != text() || measuredFont_ != font()) {
             measured_ = text();
             measuredFont_ = font();
-            const QMargins margins = contentsMargins();
-            // Rounded up, with a pixel to spare: a text in exactly its width is cut with "…".
-            width_ = static_cast<int>(std::ceil(QFontMetricsF(measuredFont_).horizontalAdvance(measured_))) +
-                     1 + margins.left() + margins.right();
+            width_ = WidthOf(measured_);
         }
         return width_;
     }
 
     bool cut_ = false;
+    QStringList texts_;
     int pitch_ = 0;
     mutable QString measured_;
     mutable QFont measuredFont_;
@@ -74,31 +102,46 @@ constexpr double kNowSmallest = 0.4;
 // A list row is this much higher than a line of its type.
 constexpr double kRowPitch = 1.15;
 
-void PutStyle(QLabel& label, const QString& style) {
-    if (label.styleSheet() != style) label.setStyleSheet(style);
+// The colour of a label's text, through its palette: a style sheet is parsed and applied anew
+// each time it changes, which a refresh of a hundred conditions cannot afford.
+void Colour(QWidget& widget, const QColor& colour) {
+    if (widget.palette().color(QPalette::WindowText) == colour) return;
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget.setPalette(palette);
 }
 
-QString ConditionColour(Condition condition) {
+QColor ConditionColour(Condition condition) {
     switch (condition) {
         case Condition::Unhurt:
-            return QStringLiteral("#7CFC7C");
+            return {0x7C, 0xFC, 0x7C};
         case Condition::Hurt:
-            return QStringLiteral("#FFE14D");
+            return {0xFF, 0xE1, 0x4D};
         case Condition::BadlyHurt:
-            return QStringLiteral("#FF9933");
+            return {0xFF, 0x99, 0x33};
         case Condition::NearDeath:
-            return QStringLiteral("#FF4D4D");
+            return {0xFF, 0x4D, 0x4D};
         case Condition::Out:
             break;
     }
-    return QStringLiteral("#A0A0A0");
+    return {0xA0, 0xA0, 0xA0};
+}
+
+// Every condition word, for the width of the column.
+QStringList ConditionWords() {
+    QStringList words;
+    for (Condition condition :
+         {Condition::Unhurt, Condition::Hurt, Condition::BadlyHurt, Condition::NearDeath, Condition::Out})
+        words << QString::fromLatin1(ConditionWord(condition));
+    return words;
 }
 
 // A sign each, narrow enough to leave the names their room; the legend below says what they mean.
 const QString kStunnedMark = QStringLiteral("\u2605");
 const QString kMustParryMark = QStringLiteral("\u2694");
-// The marks in amber, apart from the names.
-const QString kMarksStyle = QStringLiteral("color: #FFD24D;");
+// The marks in amber, apart from the names; the headings in pale blue.
+const QColor kMarksColour(0xFF, 0xD2, 0x4D);
+const QColor kHeadingColour(0x9F, 0xC5, 0xFF);
 
 QString Marks(const PlayerLine& line) {
     QStringList marks;
@@ -130,10 +173,10 @@ PlayerWindow::PlayerWindow(const Battle& battle, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_ShowWithoutActivating);
     // High contrast, readable from across a table.
-    setStyleSheet(QStringLiteral("#frmPlayers { background: black; } QLabel { color: white; }"));
     setAutoFillBackground(true);
     QPalette dark = palette();
     dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::WindowText, Qt::white);
     setPalette(dark);
 
     lblRound_ = MakeLabel(this, "lblRound");
@@ -146,13 +189,13 @@ PlayerWindow::PlayerWindow(const Battle& battle, QWidget* parent)
     lblNextHeading_->setText(QStringLiteral("Next"));
     lblPartyHeading_ = MakeLabel(this, "lblPartyHeading");
     lblPartyHeading_->setText(QStringLiteral("Combatants"));
-    for (QLabel* heading : {lblNextHeading_, lblPartyHeading_})
-        heading->setStyleSheet(QStringLiteral("color: #9FC5FF;"));
+    for (QLabel* heading : {lblNextHeading_, lblPartyHeading_}) Colour(*heading, kHeadingColour);
     lblLegend_ = MakeLabel(this, "lblLegend");
     lblLegend_->setText(kStunnedMark + QStringLiteral(" stunned     ") + kMustParryMark +
                         QStringLiteral(" must parry"));
-    lblLegend_->setStyleSheet(kMarksStyle);
+    Colour(*lblLegend_, kMarksColour);
     cmdLeaveFullScreen_ = new QPushButton(QStringLiteral("Leave full screen (F11)"), this);
+    cmdLeaveFullScreen_->setPalette(QApplication::palette(cmdLeaveFullScreen_));  // a button as anywhere
     cmdLeaveFullScreen_->setObjectName("cmdLeaveFullScreen");
     cmdLeaveFullScreen_->setVisible(false);
     cmdLeaveFullScreen_->setFocusPolicy(Qt::NoFocus);
@@ -202,8 +245,8 @@ PlayerWindow::Row& PlayerWindow::RowOf(List& list, std::size_t index) {
         const int at = static_cast<int>(list.rows.size());
         Row row;
         row.name = new RowLabel(this, list.nameName, true);
-        row.marks = new RowLabel(this, list.marksName, false);
-        row.marks->setStyleSheet(kMarksStyle);
+        row.marks = new RowLabel(this, list.marksName, false, {kStunnedMark + ' ' + kMustParryMark});
+        Colour(*row.marks, kMarksColour);
         auto* named = new QHBoxLayout;
         named->setSpacing(12);
         named->addWidget(row.name);
@@ -216,7 +259,7 @@ PlayerWindow::Row& PlayerWindow::RowOf(List& list, std::size_t index) {
         }
         list.grid->addLayout(named, at, column++);
         if (list.conditionName != nullptr) {
-            row.condition = new RowLabel(this, list.conditionName, false);
+            row.condition = new RowLabel(this, list.conditionName, false, ConditionWords());
             list.grid->addWidget(row.condition, at, column);
         }
         for (RowLabel* label : {row.phase, row.name, row.marks, row.condition}) {
@@ -244,9 +287,7 @@ void PlayerWindow::ShowList(List& list, const std::vector<PlayerLine>& lines) {
         if (row.condition != nullptr) {
             ShowText(*row.condition,
                      line != nullptr ? QString::fromLatin1(ConditionWord(line->condition)) : QString());
-            PutStyle(*row.condition, line != nullptr
-                                         ? QStringLiteral("color: %1;").arg(ConditionColour(line->condition))
-                                         : QString());
+            if (line != nullptr) Colour(*row.condition, ConditionColour(line->condition));
         }
     }
 }
@@ -292,7 +333,13 @@ void PlayerWindow::ScaleType() {
                      cmdLeaveFullScreen_->isVisibleTo(this) ? cmdLeaveFullScreen_->sizeHint().height() : 0);
         const int needed = fixed + top + lblNow_->height() + lblPartyHeading_->sizeHint().height() +
                            rows * rowPitch_ + lblLegend_->sizeHint().height();
-        if (needed <= height() || unit <= 8.0) break;
+        if (needed <= height()) break;
+        if (unit <= 8.0) {
+            // Even the smallest type leaves too many rows: they stand closer, all in the window,
+            // since a row's labels are never lower than the pitch.
+            rowPitch_ = std::max(1, rowPitch_ - (needed - height() + rows - 1) / rows);
+            break;
+        }
     }
     for (List* list : {&next_, &party_}) {
         for (const Row& row : list->rows) {

@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,7 @@
 #include <QToolTip>
 #include <QTreeView>
 
+#include <cstdlib>
 #include <memory>
 
 namespace vesk {
@@ -565,6 +567,51 @@ private slots:
         QCOMPARE(test::Find<QLabel>(&window, "lblNow")->text(), QStringLiteral("Upkeep"));
     }
 
+    // Each condition in its own colour, the marks in amber and the names in white on black, as a
+    // condition changes back and forth.
+    void conditionsMarksAndNamesAreDrawnInTheirColours() {
+        Battle battle = Secretive();
+        PlayerWindow window(battle);
+        window.resize(1280, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Whether some pixels of the label as drawn in the window have the colour (the inside of a
+        // stroke), on black.
+        auto drawn = [&window](QWidget& label, const QColor& colour) {
+            const QImage image = window.grab(QRect(label.mapTo(&window, QPoint()), label.size())).toImage();
+            bool found = false;
+            for (int y = 0; y < image.height() && !found; ++y)
+                for (int x = 0; x < image.width() && !found; ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    found = std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                                std::abs(pixel.blue() - colour.blue()) <=
+                            12;
+                }
+            return found && image.pixelColor(0, 0) == QColor(Qt::black);
+        };
+        const struct {
+            int hp;
+            const char* word;
+            QColor colour;
+        } conditions[] = {{40, "Unhurt", {0x7C, 0xFC, 0x7C}},     {30, "Hurt", {0xFF, 0xE1, 0x4D}},
+                          {15, "Badly hurt", {0xFF, 0x99, 0x33}}, {5, "Near death", {0xFF, 0x4D, 0x4D}},
+                          {0, "Out", {0xA0, 0xA0, 0xA0}},         {40, "Unhurt", {0x7C, 0xFC, 0x7C}}};
+        for (const auto& condition : conditions) {
+            battle.combatant(1).CurHp = static_cast<std::int16_t>(condition.hp);
+            window.Refresh();
+            QLabel* shown = nullptr;
+            for (QLabel* label : window.findChildren<QLabel*>("lblCondition"))
+                if (label->text() == condition.word && shown == nullptr) shown = label;
+            QVERIFY2(shown != nullptr, condition.word);
+            QVERIFY2(drawn(*shown, condition.colour), condition.word);
+        }
+        for (QLabel* label : window.findChildren<QLabel*>("lblMarks"))
+            if (!label->text().isEmpty()) QVERIFY(drawn(*label, {0xFF, 0xD2, 0x4D}));
+        for (QLabel* label : window.findChildren<QLabel*>("lblCombatantName"))
+            if (label->text() == "Orc") QVERIFY(drawn(*label, Qt::white));
+        QVERIFY(drawn(*test::Find<QLabel>(&window, "lblPartyHeading"), {0x9F, 0xC5, 0xFF}));
+    }
+
     static QRect Place(QWidget& window, QWidget& widget) {
         return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
     }
@@ -663,6 +710,33 @@ private slots:
                                                     .arg(tops[1] - tops[0])));
             }
         }
+    }
+
+    // A full table has more rows than the smallest type holds on a laptop's screen: they stand
+    // closer, evenly, and the window keeps its size.
+    void aFullTableStaysInTheWindow() {
+        Battle battle = Crowded("Wolves howl");
+        while (battle.CombatantCount < kMaxRows) {
+            Combatant& c = battle.combatant(++battle.CombatantCount);
+            c.Name = "Orc " + std::to_string(battle.CombatantCount);
+            c.NextAction = 500;
+            c.OptHp = c.CurHp = 40;
+        }
+        PlayerWindow window(battle);
+        window.resize(1280, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Refresh();
+        QApplication::processEvents();
+        QCOMPARE(window.size(), QSize(1280, 720));
+        const int legend = Place(window, *test::Find<QLabel>(&window, "lblLegend")).top();
+        QList<int> tops;
+        for (QLabel* name : window.findChildren<QLabel*>("lblCombatantName")) {
+            QVERIFY2(Place(window, *name).bottom() < legend, qPrintable(name->text()));
+            tops << Place(window, *name).top();
+        }
+        QCOMPARE(tops.size(), kMaxRows);
+        for (qsizetype i = 1; i < tops.size(); ++i) QCOMPARE(tops[i] - tops[i - 1], tops[1] - tops[0]);
     }
 
     void f11TogglesFullScreenAndTheButtonLeavesIt() {
