@@ -82,8 +82,7 @@ private:
         QVERIFY2(QApplication::activeModalWidget() == nullptr, step);
         // The offscreen platform has no window manager to hand the activation back to the main
         // window when a dialog closes; do what one would, so that typing reaches the editor.
-        W().activateWindow();
-        QVERIFY2(QTest::qWaitForWindowActive(&W()), step);
+        QVERIFY2(test::Activate(W()), step);
     }
 
     void ClickItem(QListWidget& list, const QString& text) {
@@ -172,7 +171,7 @@ private slots:
         QVERIFY(folder_->isValid());
         window_ = std::make_unique<MainWindow>(dice_);
         window_->show();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(test::Activate(W()));
     }
 
     void cleanup() {

@@ -651,8 +651,7 @@ private slots:
 
     void leavingABoxRunsItsCheck() {
         AddCombatants(2);
-        W().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(test::Activate(W()));
         W().Run(SelectCombatant, 0);
         E().txtClot->setFocus();
         QVERIFY(test::HoldsFocus(*E().txtClot));
@@ -666,8 +665,7 @@ private slots:
         QCOMPARE(B().combatant(1).Clot, std::int16_t{101});
 
         E().txtClot->setText("5");
-        W().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(test::Activate(W()));
         E().txtName->setFocus();
         E().txtName->setText("Unnamed Combatant 1");
         seen.clear();
@@ -831,8 +829,7 @@ private slots:
         B().State.Phase = 5;
         B().Prefs.AutoSave = false;
         W().screen().Refresh();
-        W().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(test::Activate(W()));
         struct Case {
             QAction* action;
             QKeySequence keys;
@@ -846,8 +843,7 @@ private slots:
             box->setEnabled(true);
             for (const Case& c : cases) {
                 // Offscreen, the window is not reactivated when a dialog closes.
-                W().activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+                QVERIFY(test::Activate(W()));
                 box->setFocus();
                 QTRY_VERIFY(test::HoldsFocus(*box));
                 QSignalSpy spy(c.action, &QAction::triggered);
@@ -884,13 +880,13 @@ private slots:
         // Should a box let Append through, its dialog is closed again, and the test fails below.
         QTimer closer;
         connect(&closer, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (test::ReadyToAnswer(dialog)) dialog->reject();
         });
         closer.start(10);
         for (QWidget* box :
              std::initializer_list<QWidget*>{E().txtName, E().txtCurHp, E().txtDelay, E().txtNotes, Bar().txtWS}) {
-            W().activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+            QVERIFY(test::Activate(W()));
             box->setFocus();
             QTRY_VERIFY(test::HoldsFocus(*box));
             QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
@@ -919,8 +915,7 @@ private slots:
 
         // From the list and from a button, Ctrl+A opens Append's file dialog.
         for (QWidget* widget : std::initializer_list<QWidget*>{E().lisCombatants, E().cmdNew}) {
-            W().activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+            QVERIFY(test::Activate(W()));
             widget->setFocus();
             QTRY_VERIFY(test::HoldsFocus(*widget));
             QString opened;

@@ -9,6 +9,7 @@
 #include "ui/DialogSupport.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
+#include "ui/support/DialogAnswers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,7 +144,7 @@ private:
         timer.setInterval(10);
         connect(&timer, &QTimer::timeout, [&]() {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible()) return;
+            if (!ReadyToAnswer(modal)) return;
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 messages_ << box->text();
                 QAbstractButton* button =
@@ -224,7 +225,7 @@ private slots:
         window_->Run(SelectCombatant, 0);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        window_->activateWindow();
+        QVERIFY(Activate(*window_));
         beeps_ = 0;
         messages_.clear();
     }

@@ -106,8 +106,7 @@ private slots:
             },
             problems);
         // Offscreen, the window is not reactivated when a dialog closes.
-        W().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(Activate(W()));
         QTest::keySequence(&W(), QKeySequence("Ctrl+S"));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
         QCOMPARE(Contents(today), QByteArray::fromStdString(BattleFileText(W().battle())));

@@ -40,8 +40,7 @@ private:
 
     // Presses keys in a box that holds the focus, as the game master would while typing.
     void PressIn(QWidget* box, const QKeySequence& keys) {
-        W().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(Activate(W()));
         box->setFocus();
         QTRY_VERIFY(HoldsFocus(*box));
         QTest::keySequence(box, keys);

@@ -88,8 +88,7 @@ private slots:
         W().menus().mnuAutosave->trigger();
         W().menus().mnuViewPlayers->trigger();
         QVERIFY(W().playerWindow() != nullptr);
-        W().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(Activate(W()));
     }
 
     void cleanup() { window_.reset(); }

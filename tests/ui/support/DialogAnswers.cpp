@@ -17,6 +17,13 @@
 
 namespace vesk::test {
 
+bool ReadyToAnswer(QWidget* modal) {
+    if (modal == nullptr || !modal->isVisible()) return false;
+    if (modal->isActiveWindow()) return true;
+    modal->activateWindow();
+    return false;
+}
+
 void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
     auto timer = new QTimer(qApp);
     auto remaining = std::make_shared<int>(timeoutMs / 10);
@@ -26,7 +33,7 @@ void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, remaining, patience, answer]() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->isVisible() && (modal->isActiveWindow() || --*patience <= 0)) {
+        if (ReadyToAnswer(modal) || (modal != nullptr && modal->isVisible() && --*patience <= 0)) {
             timer->stop();
             timer->deleteLater();
             answer(modal);
@@ -72,6 +79,11 @@ void AnswerAndClose(std::function<void(QWidget*)> answer) {
         if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog != nullptr && dialog->isVisible())
             dialog->reject();
     });
+}
+
+bool Activate(QWidget& window, int timeoutMs) {
+    window.activateWindow();
+    return QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }, timeoutMs);
 }
 
 bool HoldsFocus(const QWidget& widget) {

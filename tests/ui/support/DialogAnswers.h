@@ -13,6 +13,13 @@ namespace vesk::test {
 
 // -- answering the modal widgets a command opens --
 
+// Whether `modal` is on the screen and the active window, so that a person would answer it now.
+// A busy machine shows a modal before it activates it; one closed before then takes the
+// activation once hidden, and the keys after it miss the window's shortcuts. One on the screen
+// but not active is given the activation, as a window manager would: offscreen, a dialog that a
+// message box closed over is left with none.
+bool ReadyToAnswer(QWidget* modal);
+
 // Runs `answer` on the next modal widget that becomes active (a dialog or a message box), so
 // that a test can drive a command that opens one. Gives up after `timeoutMs`.
 void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs = 30000);
@@ -57,6 +64,11 @@ void TypeKeys(QWidget& widget, const QString& text);
 
 // Clears a line box and types `text` into it, with the focus in the box as when tabbing there.
 void TypeInto(QWidget& box, const QString& text);
+
+// Gives `window` the activation, as a window manager does when a dialog closes, and waits until
+// it is the application's active window, whose shortcuts the keys reach. QTest's
+// qWaitForWindowActive is content sooner: with any dialog of the window active, even a hidden one.
+[[nodiscard]] bool Activate(QWidget& window, int timeoutMs = 10000);
 
 // Whether the keyboard focus of the widget's window is on the widget. Unlike hasFocus() it does
 // not depend on the window system having activated the window yet, which under load it may not.
