@@ -35,43 +35,36 @@ class DialogAnswersTest : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void answersAModalOnceItIsActive() {
+    void answersAModalOnceTheKeysAreInIt_data() {
+        QTest::addColumn<bool>("messageOverIt");
+        QTest::newRow("due before the dialog is activated") << false;
+        QTest::newRow("after a message over it closed") << true;
+    }
+    void answersAModalOnceTheKeysAreInIt() {
+        QFETCH(bool, messageOverIt);
         ShortcutWindow main;
         QVERIFY(Activate(main.window));
         QDialog dialog(&main.window);
         auto* name = new QLineEdit(&dialog);
         name->setFocus();
-        bool ready = false;
         QPointer<QWidget> focused;
-        AnswerNextModal([&](QWidget* modal) {
-            ready = ReadyToAnswer(modal);
+        const auto answer = [&focused](QWidget* modal) {
             focused = QApplication::focusWidget();
             static_cast<QDialog*>(modal)->reject();
-        });
-        // The machine is busy: the answer is due before the dialog, once shown, is activated.
-        QTest::qSleep(50);
-        dialog.exec();
-        QVERIFY(ready);
-        QCOMPARE(focused.data(), name);
-    }
-
-    // Offscreen nothing hands the activation back to a dialog once a message over it closes.
-    void answersADialogOnceTheMessageOverItCloses() {
-        ShortcutWindow main;
-        QVERIFY(Activate(main.window));
-        QDialog dialog(&main.window);
-        auto* name = new QLineEdit(&dialog);
-        name->setFocus();
-        QPointer<QWidget> focused;
-        AnswerNextModal([&](QWidget* modal) {
-            // The dialog's check refuses what was typed with a message and stays open.
-            AnswerNextMessageBox("OK");
-            QMessageBox::warning(modal, QStringLiteral("VESK"), QStringLiteral("Refused"));
-            AnswerNextModal([&](QWidget* again) {
-                focused = QApplication::focusWidget();
-                static_cast<QDialog*>(again)->reject();
+        };
+        if (messageOverIt) {
+            // The dialog's check refuses what was typed with a message and stays open; offscreen,
+            // nothing hands the activation back to it when the message closes.
+            AnswerNextModal([answer](QWidget* modal) {
+                AnswerNextMessageBox("OK");
+                QMessageBox::warning(modal, QStringLiteral("VESK"), QStringLiteral("Refused"));
+                AnswerNextModal(answer);
             });
-        });
+        } else {
+            AnswerNextModal(answer);
+            // The machine is busy: the answer is due before the dialog, once shown, is activated.
+            QTest::qSleep(50);
+        }
         dialog.exec();
         QCOMPARE(focused.data(), name);
     }
