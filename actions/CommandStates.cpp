@@ -5,6 +5,7 @@
 #include "engine/Clock.h"
 #include "engine/History.h"
 #include "engine/Status.h"
+#include "engine/TextCut.h"
 
 namespace vesk {
 
@@ -79,19 +80,7 @@ namespace {
 // make the menu as wide as itself.
 std::string MenuName(const StepHeader& step) {
     if (step.about.empty()) return step.what;
-    std::string about = step.about;
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < about.size(); ++at) {
-        if ((static_cast<unsigned char>(about[at]) & 0xC0u) == 0x80u) continue;  // inside a character
-        if (++characters == kMenuNameLength) {
-            // More than one character from here on: keep one less and the ellipsis.
-            std::size_t next = at + 1;
-            while (next < about.size() && (static_cast<unsigned char>(about[next]) & 0xC0u) == 0x80u) ++next;
-            if (next < about.size()) about = about.substr(0, at) + "\u2026";
-            break;
-        }
-    }
-    return step.what + " (" + about + ")";
+    return step.what + " (" + CutToCharacters(step.about, kMenuNameLength) + ")";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/History.h"
+#include "engine/TextCut.h"
 
 #include <algorithm>
 #include <utility>
@@ -139,7 +140,8 @@ bool History::Record(const Battle& battle, std::string what, std::string about, 
     Compare(battle, step);
     if (step.empty()) return false;
     step.what = std::move(what);
-    step.about = std::move(about);
+    step.about =
+        about.size() > kStepAboutCharacters ? CutToCharacters(about, kStepAboutCharacters) : std::move(about);
     step.phase = phase;
     step.mergeKey = mergeKey;
     if (JoinLast(step, join)) return true;

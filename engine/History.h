@@ -53,7 +53,9 @@ public:
     enum class Join { SameBox, IntoLast };
     // Makes what changed since the base the step `what` about `about`, dropping the steps after the
     // point, or joins it to the last step. A step that changed nothing is not kept. Returns whether
-    // the change was kept.
+    // the change was kept. Of a long `about` the step keeps the start, kStepAboutCharacters
+    // characters at most: a name of a megabyte would otherwise be kept again with every step.
+    static constexpr std::size_t kStepAboutCharacters = 1000;
     bool Record(const Battle& battle, std::string what, std::string about, int phase,
                 std::string_view mergeKey = {}, Join join = Join::SameBox);
 

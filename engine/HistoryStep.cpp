@@ -114,7 +114,9 @@ public:
     }
     void Text(std::string_view text) {
         Unsigned(text.size());
-        out_.insert(out_.end(), text.begin(), text.end());
+        // As bytes, so that a long text is copied at once rather than character by character.
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        out_.insert(out_.end(), bytes, bytes + text.size());
     }
 
 private:

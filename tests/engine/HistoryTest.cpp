@@ -52,6 +52,48 @@ TEST(History, TextsComeBackWhateverPartChanged) {
     }
 }
 
+// A step keeps the start of a long name it is about, cut at a character with "…", and a name
+// of any usual length whole; undo and redo still bring the whole name back.
+TEST(History, AStepKeepsTheStartOfALongName) {
+    const std::string grk = "Gr\u00fbk";
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string kept;
+    };
+    const std::size_t most = History::kStepAboutCharacters;
+    const Case cases[] = {
+        {"a usual name", grk, grk},
+        {"as long as it may be", std::string(most, 'n'), std::string(most, 'n')},
+        {"a megabyte", std::string(1 << 20, 'n'), std::string(most - 1, 'n') + "\u2026"},
+        {"two-byte characters", std::string(2000, 'x') + grk, std::string(most - 1, 'x') + "\u2026"},
+        {"cut after two-byte characters",
+         [] {
+             std::string name;
+             for (int i = 0; i < 1500; ++i) name += "\u00fb";
+             return name;
+         }(),
+         [&] {
+             std::string kept;
+             for (std::size_t i = 0; i + 1 < most; ++i) kept += "\u00fb";
+             return kept + "\u2026";
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Battle battle;
+        battle.CombatantCount = 1;
+        History history(battle);
+        battle.combatant(1).Name = c.name;
+        ASSERT_TRUE(history.Record(battle, "Take", c.name, 0));
+        EXPECT_EQ(history.Describe(0).about, c.kept);
+        history.Undo(battle);
+        EXPECT_EQ(battle.combatant(1).Name, "");
+        history.Redo(battle);
+        EXPECT_EQ(battle.combatant(1).Name, c.name);
+    }
+}
+
 // Beyond its bound in bytes the oldest steps go, and a step bigger than the whole bound is kept by
 // none: the battle stays as it is, and undo reaches as far back as the steps kept.
 TEST(History, KeepsNoMoreBytesThanItsBound) {
