@@ -76,6 +76,12 @@ QString ElidedLabel::ShownText() const {
     return cut_;
 }
 
+void ElidedLabel::SetTextColour(const QColor& colour) {
+    if (colour_ == colour) return;
+    colour_ = colour;
+    update();
+}
+
 QSize ElidedLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
     return {fontMetrics().horizontalAdvance(QChar(0x2026)) + margins.left() + margins.right(),
@@ -94,8 +100,10 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
     const QRect at = QStyle::alignedRect(layoutDirection(), alignment(), size, room);
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(isEnabled() ? palette().color(foregroundRole())
-                               : palette().color(QPalette::Disabled, foregroundRole()));
+    if (!isEnabled())
+        painter.setPen(palette().color(QPalette::Disabled, foregroundRole()));
+    else
+        painter.setPen(colour_.isValid() ? colour_ : palette().color(foregroundRole()));
     painter.drawStaticText(at.topLeft(), laid_);
 }
 

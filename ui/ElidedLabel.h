@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 #include <QStaticText>
 
@@ -16,6 +17,10 @@ public:
 
     // The text as the label shows it.
     QString ShownText() const;
+    // The colour of the text, for a label whose colour follows what it shows: cheaper to change
+    // than the palette, which is handed to the label's children and announced to it each time.
+    // An invalid colour is the palette's.
+    void SetTextColour(const QColor& colour);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -31,6 +36,7 @@ private:
     mutable QFont cutFont_;
     mutable QString cut_;
     mutable QStaticText laid_;
+    QColor colour_;
 };
 
 }  // namespace vesk

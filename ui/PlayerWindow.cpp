@@ -102,8 +102,8 @@ constexpr double kNowSmallest = 0.4;
 // A list row is this much higher than a line of its type.
 constexpr double kRowPitch = 1.15;
 
-// The colour of a label's text, through its palette: a style sheet is parsed and applied anew
-// each time it changes, which a refresh of a hundred conditions cannot afford.
+// The colour of a label's text that stays, through its palette: a style sheet is parsed and
+// applied anew each time it changes.
 void Colour(QWidget& widget, const QColor& colour) {
     if (widget.palette().color(QPalette::WindowText) == colour) return;
     QPalette palette = widget.palette();
@@ -287,7 +287,7 @@ void PlayerWindow::ShowList(List& list, const std::vector<PlayerLine>& lines) {
         if (row.condition != nullptr) {
             ShowText(*row.condition,
                      line != nullptr ? QString::fromLatin1(ConditionWord(line->condition)) : QString());
-            if (line != nullptr) Colour(*row.condition, ConditionColour(line->condition));
+            if (line != nullptr) row.condition->SetTextColour(ConditionColour(line->condition));
         }
     }
 }
