@@ -1,6 +1,7 @@
 // The undo history's memory at full tables: 100 combatants of 1 KB notes each and 100 events. Each
 // figure is the heap the history adds, compared with the same play without a history: over a long
 // battle, per Take, over 1,000 Opens of a full battle and over 10,000 keystrokes in the notes.
+#include "NullDialogs.h"
 #include "NullScreen.h"
 #include "actions/Command.h"
 #include "actions/Dialogs.h"
@@ -62,27 +63,6 @@ std::unique_ptr<Battle> LongBattle(char notes = 'a') {
     return battle;
 }
 
-// Dialogs that open the file they are given, answer every question with No and cancel the rest.
-class FileDialogs final : public Dialogs {
-public:
-    std::string file;
-    bool BonusPenaltyDialog(EffectEntryForm&) override { return false; }
-    std::optional<MassHealChoice> MassHealDialog() override { return std::nullopt; }
-    bool SurpriseDialog(SurpriseForm&) override { return false; }
-    bool InterruptDialog(InterruptForm&) override { return false; }
-    bool MoveDialog(MoveForm&) override { return false; }
-    void EventsDialog(EventsForm&) override {}
-    bool AttackDialog(AttackForm&) override { return false; }
-    bool DamageDialog(DamageForm&) override { return false; }
-    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override {
-        return file;
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    bool ShowReportViewer(const std::string&, const std::string&, bool) override { return false; }
-    bool HistoryDialog(HistoryForm&) override { return false; }
-};
 
 // The megabytes the history adds to play(context, battle), played once without one and once with.
 template <typename Play>
@@ -93,7 +73,7 @@ void MeasureHistory(benchmark::State& state, Play play) {
         const double start = MegabytesInUse();
         NullScreen screen;
         screen.letGo = true;  // every Open goes through
-        FileDialogs dialogs;
+        NullDialogs dialogs;
         RandomDice dice(12345);
         std::unique_ptr<Battle> battle = LongBattle();
         std::unique_ptr<History> history = keep ? std::make_unique<History>(*battle) : nullptr;
@@ -149,7 +129,7 @@ void BM_MemoryOf1000Opens(benchmark::State& state) {
     for (auto _ : state)
         MeasureHistory(state, [&](CommandContext& context, Dialogs& dialogs) {
             for (int open = 0; open < 1000; ++open) {
-                static_cast<FileDialogs&>(dialogs).file = files[open % 2];
+                static_cast<NullDialogs&>(dialogs).path = files[open % 2];
                 OpenBattle(context);
             }
         });

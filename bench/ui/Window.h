@@ -3,6 +3,7 @@
 // What the benchmarks of the main window share: the application, made in main so that it goes
 // before the statics Qt tears down at exit; a full table as the game master keeps it; the repaint
 // a command leads to; and answers to the questions a command asks, without a message box.
+#include "NullDialogs.h"
 #include "actions/Command.h"
 #include "actions/Dialogs.h"
 #include "engine/Battle.h"
@@ -75,11 +76,9 @@ inline bool Repaint(PaintCounter& counter) {
 
 // The questions of Open and Delete answered Yes, a file dialog answered with `path`; the refresh,
 // the focus and the caption go to the window as they do for a person.
-class Answers final : public Screen, public Dialogs {
+class Answers final : public Screen, public NullDialogs {
 public:
     explicit Answers(MainWindow& window) : window_(window) {}
-
-    std::string path;
 
     CommandContext Context() {
         const vesk::Context& own = window_.context();
@@ -100,23 +99,6 @@ public:
     }
     void Beep() override {}
     std::optional<std::string> ChooseAutosaveFile() override { return std::nullopt; }
-
-    bool BonusPenaltyDialog(EffectEntryForm&) override { return false; }
-    std::optional<MassHealChoice> MassHealDialog() override { return std::nullopt; }
-    bool SurpriseDialog(SurpriseForm&) override { return false; }
-    bool InterruptDialog(InterruptForm&) override { return false; }
-    bool MoveDialog(MoveForm&) override { return false; }
-    void EventsDialog(EventsForm&) override {}
-    bool AttackDialog(AttackForm&) override { return false; }
-    bool DamageDialog(DamageForm&) override { return false; }
-    std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&) override {
-        return path;
-    }
-    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override {
-        return path;
-    }
-    bool ShowReportViewer(const std::string&, const std::string&, bool) override { return false; }
-    bool HistoryDialog(HistoryForm&) override { return false; }
 
 private:
     MainWindow& window_;
