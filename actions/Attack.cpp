@@ -25,8 +25,8 @@ void Attack(CommandContext& context) {
     const bool taken = context.dialogs.AttackDialog(form);
     if (!taken || form.Cancelled()) return;
 
-    LogLine line = battle.combatant(acting).Name + " attacked ";
-    if (form.DefenderRow() >= 1) line += battle.combatant(form.DefenderRow()).Name;
+    LogLine line = LogName(battle.combatant(acting).Name) + " attacked ";
+    if (form.DefenderRow() >= 1) line += LogName(battle.combatant(form.DefenderRow()).Name);
     const std::string& parry = form.Text(AttackTerm::AttackerParry);
     if (form.Ticked(AttackTerm::AttackerParry) && ReadInt16(parry) != 0) line += ", parried -" + parry;
     line += ", total roll " + form.TotalText() + " against AT" + form.ArmourText();

@@ -125,7 +125,7 @@ void DamageFromMainWindow(CommandContext& context) {
     step.About(target);
     LogLine list = ApplyToTarget(context, target, form.Entry());
     if (!attackerPhrase.empty()) list = JoinPhrases(list, attackerPhrase);
-    if (!list.empty()) AppendLog(context, battle.combatant(target).Name + " damaged (" + list + ")");
+    if (!list.empty()) AppendLog(context, LogName(battle.combatant(target).Name) + " damaged (" + list + ")");
 }
 
 void DamageFromAttack(CommandContext& context, AttackForm& attack) {

@@ -84,10 +84,11 @@ void Interrupt(CommandContext& context) {
     interrupter.NextAction = ReadInt16(form.PhaseText());
 
     if (const int actor = ActingCombatantRow(battle))
-        AppendLog(context, battle.combatant(actor).Name + " was interrupted by " + interrupter.Name +
-                               " acting on phase " + form.PhaseText() + ".");
+        AppendLog(context, LogName(battle.combatant(actor).Name) + " was interrupted by " +
+                               LogName(interrupter.Name) + " acting on phase " + form.PhaseText() + ".");
     else
-        AppendLog(context, interrupter.Name + " interrupted, acting on phase " + form.PhaseText() + ".");
+        AppendLog(context,
+                  LogName(interrupter.Name) + " interrupted, acting on phase " + form.PhaseText() + ".");
     AdvanceClock(context);
 }
 

@@ -65,7 +65,7 @@ bool DeleteSelectedCombatant(Context& context) {
     if (row == 0) return false;
     const std::string name = battle.combatant(row).Name;
     if (!context.screen.Ask("Really delete " + name + "?", "Confirm Combatant Deletion")) return false;
-    AppendLog(context, name + " deleted.");
+    AppendLog(context, LogName(name) + " deleted.");
     // The acting combatant is a row number too: keep it on the same combatant, or, when it is the
     // one deleted, let the clock choose afresh below; otherwise Take would act for a stranger.
     const bool actorDeleted = ActingCombatantRow(battle) == row;

@@ -213,7 +213,7 @@ void Move(CommandContext& context) {
         pace ? static_cast<double>(base * pace->scale - 30 * pace->units) / static_cast<double>(pace->scale)
              : static_cast<double>(base) - 30 * form.PaceValue();
     Combatant& mover = battle.combatant(row);
-    const std::string& name = mover.Name;
+    const std::string name = LogName(mover.Name);
 
     switch (ClassifyMove(total)) {
         case MoveOutcome::ExtraordinaryFailure:

@@ -22,8 +22,8 @@ void Pushback(Context& context) {
     const std::int16_t phases = ReadInt16(*answer);
 
     Combatant& actor = battle.combatant(row);
-    AppendLog(context,
-              actor.Name + " pushed back " + Decimal(phases) + " phase" + (phases == 1 ? "" : "s") + ".");
+    AppendLog(context, LogName(actor.Name) + " pushed back " + Decimal(phases) + " phase" +
+                           (phases == 1 ? "" : "s") + ".");
     actor.NextAction = ClampToInt16(static_cast<long long>(actor.NextAction) + phases);
     AdvanceClock(context);
 }

@@ -50,7 +50,7 @@ void Take(Context& context) {
         return;
     }
     Combatant& c = battle.combatant(row);
-    const std::string& name = c.Name;
+    const std::string name = LogName(c.Name);
     const std::int16_t cost = ReadInt16(battle.State.WsText);
     if (TakesAStun(c)) {
         AppendLog(context, name + " took a stun" + (c.StunNoParries != 0 ? "/no-parry" : "") + " action.");
@@ -75,7 +75,7 @@ void SaveAction(Context& context) {
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;
     Combatant& c = battle.combatant(row);
-    AppendLog(context, c.Name + " saved an action.");
+    AppendLog(context, LogName(c.Name) + " saved an action.");
     c.Saves = ClampToInt16(static_cast<long long>(c.Saves) + 1);
     ScheduleNextAction(context, row, 0, false);
     AdvanceClock(context);
@@ -87,7 +87,7 @@ void Nothing(Context& context) {
     const int row = ActingCombatantRow(battle);
     if (row == 0) return;
     const Combatant& c = battle.combatant(row);
-    const std::string& name = c.Name;
+    const std::string name = LogName(c.Name);
     if (!IsStunned(c)) {
         AppendLog(context, name + " did nothing.");
         ScheduleNextAction(context, row, -10, false);

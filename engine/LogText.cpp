@@ -1,6 +1,7 @@
 #include "engine/LogText.h"
 
 #include "engine/Numbers.h"
+#include "engine/TextCut.h"
 
 #include <array>
 #include <charconv>
@@ -70,6 +71,10 @@ bool PlainWord(std::uint64_t word) {
 }
 
 }  // namespace
+
+std::string LogName(const std::string& name) {
+    return name.size() <= kLogNameCharacters ? name : CutToCharacters(name, kLogNameCharacters);
+}
 
 std::string EscapeLogText(std::string_view text) {
     std::string out;

@@ -2,6 +2,7 @@
 
 // The log's text: plain text made safe for RTF, the lines built from it, and the log they form.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,12 @@ namespace vesk {
 std::string EscapeLogText(std::string_view text);
 // The same, appended to out.
 void AppendEscaped(std::string& out, std::string_view text);
+
+// A combatant's name as a log line names it: the whole of any usual name, the start of a longer
+// one cut with "…" (at most kLogNameCharacters characters), so that a name of a megabyte does not
+// make every line about it a megabyte long.
+inline constexpr std::size_t kLogNameCharacters = 1000;
+std::string LogName(const std::string& name);
 
 // A piece of the program's own text for a log line, checked when the program is compiled to hold
 // nothing RTF would read as its syntax, so that it goes into the log as it stands.

@@ -40,7 +40,7 @@ void RunUpkeep(Context& context) {
         // The name made safe for the log once, and only for a combatant the upkeep writes about.
         bool escaped = false;
         const auto about = [&]() -> LogLine& {
-            if (!escaped) escapedName.Assign(name);
+            if (!escaped) escapedName.Assign(LogName(name));
             escaped = true;
             line = escapedName;  // keeps the storage of the line
             return line;

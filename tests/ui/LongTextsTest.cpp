@@ -2,6 +2,7 @@
 #include "actions/RefreshFetch.h"
 #include "actions/TakeSaveNothing.h"
 #include "engine/Battle.h"
+#include "engine/LogText.h"
 #include "ui/AttackDialog.h"
 #include "ui/BattleBar.h"
 #include "ui/BonusPenaltyDialog.h"
@@ -290,7 +291,10 @@ private slots:
         QTest::keyClick(editor.txtName, Qt::Key_Backspace);
         QTest::mouseClick(window.battleBar().cmdTake, Qt::LeftButton);
         QCOMPARE(battle.combatant(1).Name, name);
-        QVERIFY(battle.State.LogText.Text().find(name + " took an action.") != std::string::npos);
+        // The log names the combatant by the start of the name, as the history does.
+        QVERIFY(battle.State.LogText.Text().find(EscapeLogText(LogName(name)) + " took an action.") !=
+                std::string::npos);
+        QVERIFY(battle.State.LogText.size() < 4000);
 
         // A question that quotes the name shows its start.
         QString asked;
