@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <cstddef>
+#include <vector>
+
 namespace vesk {
 
 // A label for a text that must stand whole in the box the layout gives it: wrapped in the largest
@@ -30,7 +33,6 @@ protected:
 
 private:
     struct Fit {
-        bool valid = false;
         QString text;
         QSize size;
         QFont font;
@@ -40,7 +42,9 @@ private:
     const Fit& Fitted() const;
 
     double smallestShare_ = 0.4;
-    mutable Fit fit_;
+    // The latest fits, the newest first.
+    static constexpr std::size_t kKeptFits = 4;
+    mutable std::vector<Fit> fits_;
 };
 
 }  // namespace vesk
