@@ -4,6 +4,7 @@
 #include "engine/Battle.h"
 #include "engine/History.h"
 #include "engine/Screen.h"
+#include "engine/TextCut.h"
 #include "storage/BattleFile.h"
 
 namespace vesk {
@@ -15,7 +16,8 @@ void SettleShownState(Battle& battle) {
     // The caption names the file Save writes, whichever battle undo or redo brought back.
     state.Caption = BattleCaption(battle);
     if (const int actor = ActingCombatantRow(battle)) {
-        const std::string& name = battle.combatant(actor).Name;
+        // As the clock names the actor: the start of a long name.
+        const std::string name = ShownStart(battle.combatant(actor).Name);
         if (state.ActionText != name) state.ActionText = name;
         // Take charges what the box holds: a cost typed before a stun greyed it must not stay.
         if (!ComputeBattleCommandStates(battle).wsBox && state.WsText != "0") state.WsText = "0";
@@ -47,7 +49,12 @@ CommandStep::CommandStep(Context& context, std::string name, int aboutRow)
 }
 
 void CommandStep::About(int row) {
-    if (IsCombatantRow(context_.battle, row)) subject_ = context_.battle.combatant(row).Name;
+    if (!IsCombatantRow(context_.battle, row)) return;
+    // The step keeps only the start of a long name: no whole copy of it on the way there.
+    const std::string& name = context_.battle.combatant(row).Name;
+    subject_ = name.size() <= History::kStepAboutCharacters
+                   ? name
+                   : CutToCharacters(name, History::kStepAboutCharacters);
 }
 
 CommandStep::~CommandStep() {

@@ -6,6 +6,7 @@
 #include "engine/Schedule.h"
 #include "engine/Screen.h"
 #include "engine/Status.h"
+#include "engine/TextCut.h"
 #include "engine/Upkeep.h"
 
 #include <array>
@@ -102,7 +103,8 @@ void ShowCurrentAction(Battle& battle, int who, int event) {
     } else {
         SetActingCombatant(battle, who);
         const Combatant& c = battle.combatant(who);
-        state.ActionText = c.Name;
+        // The bar shows the start of a long name: the whole would be kept again by every step.
+        AssignShownStart(state.ActionText, c.Name);
         // A stunned combatant's action costs nothing by default.
         state.WsText = IsStunned(c) ? "0" : Decimal(c.WS);
         if (battle.Prefs.AutoFetch) SelectRow(battle, who);

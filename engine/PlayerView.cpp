@@ -4,6 +4,7 @@
 #include "engine/Clock.h"
 #include "engine/Numbers.h"
 #include "engine/Status.h"
+#include "engine/TextCut.h"
 
 #include <utility>
 
@@ -13,7 +14,7 @@ namespace {
 
 PlayerLine CombatantLine(const Combatant& c) {
     PlayerLine line;
-    line.text = c.Name;
+    AssignShownStart(line.text, c.Name);
     line.combatant = true;
     line.condition = ConditionOf(c);
     line.stunned = IsStunned(c);
@@ -39,11 +40,12 @@ std::string Now(const Battle& battle, TimelineNow now) {
     switch (now) {
         case TimelineNow::Combatant: {
             const Combatant& c = battle.combatant(ActingCombatantRow(battle));
-            return c.HiddenFromPlayers ? kSomeoneActs : c.Name;
+            return c.HiddenFromPlayers ? kSomeoneActs : ShownStart(c.Name);
         }
         case TimelineNow::Event:
-            return battle.Prefs.ShowEventsToPlayers ? battle.event(ActingEventRow(battle)).Description
-                                                    : kSomethingHappens;
+            return battle.Prefs.ShowEventsToPlayers
+                       ? ShownStart(battle.event(ActingEventRow(battle)).Description)
+                       : kSomethingHappens;
         case TimelineNow::Upkeep:
             return "Upkeep";
         case TimelineNow::Initiation:
@@ -113,7 +115,7 @@ PlayerView ComputePlayerView(const Battle& battle, const Timeline& timeline, std
                 break;
             case TimelineKind::Event:
                 if (!prefs.ShowEventsToPlayers) continue;
-                line.text = battle.event(entry.row).Description;
+                AssignShownStart(line.text, battle.event(entry.row).Description);
                 break;
             case TimelineKind::Upkeep:
                 line.text = UpkeepName(entry);

@@ -24,4 +24,20 @@ inline std::string CutToCharacters(std::string_view text, std::size_t characters
     return std::string(text);
 }
 
+// The most characters of a text that any view shows, in a line or in a tooltip. A view that holds
+// a longer text as its ShownStart (that many characters and "…") shows exactly what the whole
+// would show, and a name of a megabyte is not copied into every view at every refresh.
+inline constexpr std::size_t kShownCharacters = 3000;
+inline void AssignShownStart(std::string& out, const std::string& text) {
+    if (text.size() <= kShownCharacters)
+        out = text;  // keeps out's storage
+    else
+        out = CutToCharacters(text, kShownCharacters + 1);
+}
+inline std::string ShownStart(const std::string& text) {
+    std::string shown;
+    AssignShownStart(shown, text);
+    return shown;
+}
+
 }  // namespace vesk

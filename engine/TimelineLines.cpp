@@ -5,6 +5,7 @@
 #include "engine/UpkeepPreview.h"
 
 #include "engine/Numbers.h"
+#include "engine/TextCut.h"
 
 #include <string_view>
 
@@ -118,14 +119,14 @@ void FillTimelineLines(std::vector<TimelineLine>& lines, const Battle& battle, c
         switch (entry.kind) {
             case TimelineKind::Combatant: {
                 const Combatant& c = battle.combatant(entry.row);
-                line.what = c.Name;
+                AssignShownStart(line.what, c.Name);
                 SetMarks(line.marks, entry, c);
                 line.hidden = c.HiddenFromPlayers;
                 line.combatant = entry.row;
                 break;
             }
             case TimelineKind::Event:
-                line.what = battle.event(entry.row).Description;
+                AssignShownStart(line.what, battle.event(entry.row).Description);
                 line.marks = "event";
                 break;
             case TimelineKind::Upkeep:
@@ -161,7 +162,7 @@ void FillTimelineLines(std::vector<TimelineLine>& lines, const Battle& battle, c
         writer.Next(TimelineLineKind::OutHeading).what = "Out";
         for (const TimelineOut& passed : timeline.out) {
             TimelineLine& out = writer.Next(TimelineLineKind::Out);
-            out.what = battle.combatant(passed.row).Name;
+            AssignShownStart(out.what, battle.combatant(passed.row).Name);
             out.hidden = battle.combatant(passed.row).HiddenFromPlayers;
             AppendConsciousness(out.marks, passed.change);
             SetTooltip(out);

@@ -1,5 +1,7 @@
 #include "ui/Mirror.h"
 
+#include "engine/TextCut.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +17,8 @@ namespace vesk {
 namespace {
 
 constexpr std::size_t kLineCharacters = 1000;
-constexpr std::size_t kToolTipCharacters = 3000;
+// The most any view holds of a text (ShownStart): a tooltip shows all of that.
+constexpr std::size_t kToolTipCharacters = kShownCharacters;
 constexpr std::size_t kNotesParagraphCharacters = 4000;
 constexpr std::size_t kNotesCharacters = 64000;
 const QChar kEllipsis(0x2026);

@@ -3,6 +3,7 @@
 #include "actions/TakeSaveNothing.h"
 #include "engine/Battle.h"
 #include "engine/LogText.h"
+#include "engine/TextCut.h"
 #include "ui/AttackDialog.h"
 #include "ui/BattleBar.h"
 #include "ui/BonusPenaltyDialog.h"
@@ -191,6 +192,8 @@ private slots:
         QTest::newRow("short") << "Grûk" << 4 << true;
         QTest::newRow("exactly the most a line holds") << QString(1000, QChar(0xE9)) << 1000 << true;
         QTest::newRow("one more") << QString(1001, QChar(0xE9)) << 1000 << false;
+        QTest::newRow("as much as a view holds") << QString(3000, QChar(0xE9)) << 1000 << false;
+        QTest::newRow("one more than a view holds") << QString(3001, QChar(0xE9)) << 1000 << false;
         QTest::newRow("a megabyte of letters beyond the basic plane")
             << QString::fromUcs4(std::u32string(300000, U'\U0001F600').c_str()) << 1000 << false;
     }
@@ -208,6 +211,10 @@ private slots:
         QVERIFY(text.startsWith(kept));
         QCOMPARE(shown.endsWith(QChar(0x2026)), !whole);
         QVERIFY(ToolTipToShow(utf8).size() >= shown.size());
+        // A view may hold only the start of a long text: it shows exactly what the whole shows.
+        QCOMPARE(LineToShow(ShownStart(utf8)), shown);
+        QCOMPARE(ToolTipToShow(ShownStart(utf8)), ToolTipToShow(utf8));
+        QVERIFY(ShownStart(utf8).size() <= 4 * kShownCharacters + 3);
     }
 
     // The notes box holds notes up to a length, in paragraphs that are not too long; longer notes

@@ -1,7 +1,9 @@
 #include "actions/ListOps.h"
 #include "actions/Pushback.h"
 #include "actions/TakeSaveNothing.h"
+#include "engine/History.h"
 #include "engine/Log.h"
+#include "engine/TextCut.h"
 #include "engine/Upkeep.h"
 #include "reports/RtfDocument.h"
 #include "reports/RtfReader.h"
@@ -62,14 +64,14 @@ void Stage(Fixture& f, const std::string& name) {
     f.AddCombatant("Wait");
     f.battle.combatant(2).NextAction = 40;
     f.battle.State.Acting_Combatant = 1;
-    f.battle.State.ActionText = name;
+    f.battle.State.ActionText = ShownStart(name);  // as the clock names the actor
     for (int i = 0; i < 4; ++i) f.dice.Add(test::InitiativeFor(4));
 }
 
 // A line names a combatant by at most the start of its name, so that a name of a megabyte does not
 // make each line (and so the log, the history and the saved file) a megabyte longer; the record
 // keeps the whole name.
-TEST(LogNames, ALineNamesALongNameByItsStart) {
+TEST(LongNames, ALineNamesALongNameByItsStart) {
     const std::vector<CommandCase> commands = {
         {"take", [](Fixture& f) { Take(f.context); }, " took an action."},
         {"save", [](Fixture& f) { SaveAction(f.context); }, " saved an action."},
@@ -115,7 +117,7 @@ TEST(LogNames, ALineNamesALongNameByItsStart) {
 // What the log keeps of a long name is kept by the journal as it was written, and the log's
 // document (what the viewer shows, prints and saves as RTF) reads back ending the name in "…"; the
 // battle file keeps the whole name.
-TEST(LogNames, ALongNameInTheLogIsKeptAndReadBack) {
+TEST(LongNames, ALongNameInTheLogIsKeptAndReadBack) {
     Fixture f;
     const std::string name(1 << 20, 'N');
     Stage(f, name);
@@ -137,6 +139,38 @@ TEST(LogNames, ALongNameInTheLogIsKeptAndReadBack) {
     // Each line as the viewer reads it: the phase, a colon and the line.
     EXPECT_EQ(lines[0], "12: " + shown);
     EXPECT_EQ(lines[1].substr(2), ": " + shown);
+}
+
+// The battle bar names the actor by the start of a long name, and a step is about that start: a
+// clock that goes from a combatant of a megabyte's name to the upkeep and back keeps steps of a
+// few kilobytes, so that the history's bound still holds thousands of them; undo brings back the
+// battle as it was.
+TEST(LongNames, StepsAboutALongNameStaySmall) {
+    Fixture f;
+    const std::string name(1 << 20, 'N');
+    Stage(f, name);
+    f.battle.State.WsText = "20";
+    for (int i = 0; i < 4; ++i) f.dice.Add(test::InitiativeFor(4));
+    // The first step holds the combatant made before it, name and all.
+    Take(f.context);
+    const Battle before = f.battle;
+    const std::size_t bytes = f.history.ByteSize();
+    bool upkept = false;
+    for (int take = 0; take < 8; ++take) {
+        Take(f.context);
+        upkept = upkept || f.battle.State.ActionText == "Upkeep Phase";
+    }
+    ASSERT_TRUE(upkept) << "the clock went through an upkeep";
+    ASSERT_EQ(f.history.size(), 9u);
+    EXPECT_LT(f.history.ByteSize() - bytes, std::size_t{8} * 16 * 1024);
+    EXPECT_EQ(f.battle.combatant(1).Name, name);
+    EXPECT_EQ(f.history.Describe(8).about, std::string(History::kStepAboutCharacters - 1, 'N') + "\u2026");
+    for (int undo = 0; undo < 8; ++undo) f.history.Undo(f.battle);
+    EXPECT_EQ(f.battle.State.Phase, before.State.Phase);
+    EXPECT_EQ(f.battle.State.ActionText, before.State.ActionText);
+    EXPECT_EQ(f.battle.combatant(1).NextAction, before.combatant(1).NextAction);
+    EXPECT_EQ(f.battle.State.LogText.Text(), before.State.LogText.Text());
+    EXPECT_EQ(f.battle.combatant(1).Name, name);
 }
 
 }  // namespace
