@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -92,7 +93,6 @@ void MakeBold(QWidget& widget) {
 
 BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     setObjectName("fraBattle");
-    setStyleSheet("#fraBattle { font-weight: bold; }");
 
     lblPhaseLabel = MakeLabel(this, "lblPhaseLabel", "Phase");
     lblPhase = MakeLabel(this, "lblPhase", "none");
@@ -104,7 +104,9 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
         lblPhase->fontMetrics().height());
     lblUpkeep = MakeLabel(this, "lblUpkeep", "Upkeep Phase");
     lblUpkeep->setAlignment(Qt::AlignCenter);
-    lblUpkeep->setStyleSheet("color: rgb(0, 0, 192);");
+    QPalette blue = lblUpkeep->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    lblUpkeep->setPalette(blue);
     lblUpkeep->setVisible(false);
     // Keep the space of the hidden upkeep label so that the bar does not jump when it shows.
     QSizePolicy keep = lblUpkeep->sizePolicy();
@@ -116,13 +118,15 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     linSeparator->setObjectName("linSeparator");
     linSeparator->setFrameShape(QFrame::VLine);
     linSeparator->setFrameShadow(QFrame::Plain);
-    linSeparator->setStyleSheet("color: black;");
+    QPalette black = linSeparator->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    linSeparator->setPalette(black);
 
     lblAction = new ElidedLabel(this);
     lblAction->setObjectName("lblAction");
     // Names and event texts are shown as typed; a "<b>" in them is no markup.
     lblAction->setTextFormat(Qt::PlainText);
-    lblAction->setStyleSheet("color: rgb(0, 0, 192);");
+    lblAction->SetTextColour(QColor(0, 0, 192));
     MakeBold(*lblAction);
     lblAction->setMinimumWidth(Twips(*lblAction, 6135));
     // A long name or status must not widen the fixed window; it is cut at the label's edge with "…".
@@ -143,7 +147,7 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     lblStatus = new ElidedLabel(this);
     lblStatus->setObjectName("lblStatus");
     lblStatus->setTextFormat(Qt::PlainText);
-    lblStatus->setStyleSheet("color: red;");
+    lblStatus->SetTextColour(Qt::red);
     lblStatus->setMinimumWidth(Twips(*lblStatus, 3000));
     lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     MakeBold(*lblStatus);
@@ -194,6 +198,7 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     layout->addLayout(left);
     layout->addWidget(linSeparator);
     layout->addLayout(right, 1);
+    BoldCaption(*this);
 }
 
 void BattleBar::Show(const BattleCommandStates& s, const BattleBarTexts& texts, bool autoFetch) {

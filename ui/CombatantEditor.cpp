@@ -79,7 +79,6 @@ void ShowBoxText(Box& box, const BoxText& shown) {
 CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     : QGroupBox("Combatants", parent), context_(context) {
     setObjectName("fraCombatants");
-    setStyleSheet("#fraCombatants { font-weight: bold; }");
 
     lisCombatants = new QListWidget(this);
     lisCombatants->setObjectName("lisCombatants");
@@ -87,7 +86,7 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     // Every row is one line of the same font: without this the list measures all its names again
     // whenever the current row moves, which is most of the cost of showing a Take.
     lisCombatants->setUniformItemSizes(true);
-    lisCombatants->setItemDelegate(new LineDelegate(lisCombatants));
+    DrawLines(*lisCombatants);
     // The hidden-from-players mark keeps the rows as high as the names.
     const int line = lisCombatants->fontMetrics().height();
     lisCombatants->setIconSize(QSize(line, line));
@@ -191,6 +190,7 @@ CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
     });
     for (QLineEdit* box : {txtName, txtHeal, txtClot}) box->installEventFilter(this);
     BuildLayout();
+    BoldCaption(*this);
 }
 
 QLineEdit* CombatantEditor::MakeField(const char* name, EditorField field, int widthTwips) {

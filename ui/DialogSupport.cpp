@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -129,6 +130,18 @@ bool ExecDialog(QDialog& dialog) {
     }
     if (QLayout* layout = dialog.layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void BoldCaption(QGroupBox& frame) {
+    // A widget takes from its parent every part of the font it has not set itself.
+    for (QWidget* child : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QFont own = child->font();
+        own.setWeight(own.weight());
+        child->setFont(own);
+    }
+    QFont bold = frame.font();
+    bold.setBold(true);
+    frame.setFont(bold);
 }
 
 int Twips(const QWidget& widget, int twips) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QDialog;
+class QGroupBox;
 class QKeyEvent;
 class QWidget;
 
@@ -19,6 +20,11 @@ bool ExecDialog(QDialog& dialog);
 // A length given in twips of the original layout, in pixels of the widget's font, so that the
 // proportions hold at any system font (an 8-point dialog line is about 195 twips high).
 int Twips(const QWidget& widget, int twips);
+
+// Shows a frame's caption in bold; the widgets already inside keep the font they had. Call once its
+// widgets are made. (A style sheet would do it too, but would draw every widget inside the frame
+// through the slower style-sheet style.)
+void BoldCaption(QGroupBox& frame);
 
 // The least width of a number box (a QLineEdit or an editable QComboBox) that shows -32768 whole
 // in the box's font, with room for the cursor after it.

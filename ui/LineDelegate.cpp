@@ -2,11 +2,42 @@
 
 #include "ui/Mirror.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 
 namespace vesk {
+
+namespace {
+
+// The application's style, but a plain row's panel and its cells' panels are left undrawn.
+class PlainRowsStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelItemViewRow || element == PE_PanelItemViewItem) {
+            const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+            if (item != nullptr && !(item->state & (State_Selected | State_MouseOver)) &&
+                !(item->features & QStyleOptionViewItem::Alternate) &&
+                item->backgroundBrush.style() == Qt::NoBrush)
+                return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+}  // namespace
+
+void DrawLines(QAbstractItemView& view) {
+    view.setItemDelegate(new LineDelegate(&view));
+    auto* style = new PlainRowsStyle;
+    style->setParent(&view);
+    view.setStyle(style);
+}
 
 QPixmap LineDelegate::Drawn(const Key& key, const QFont& font) const {
     if (const QPixmap* found = drawn_.object(key)) return *found;

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
+class QAbstractItemView;
+
 namespace vesk {
 
 // Draws the one-line rows of a list or the cells of a table as the style does, but draws each text
@@ -37,5 +39,10 @@ private:
 
     mutable QCache<Key, QPixmap> drawn_{16 * 1024 * 1024};
 };
+
+// Draws the rows of `view` through a LineDelegate, and leaves out the style's panel of a plain row
+// (not selected, not hovered, no background of its own), which has nothing to draw: the style works
+// out its frame colours on every call, twice for every cell of a row.
+void DrawLines(QAbstractItemView& view);
 
 }  // namespace vesk

@@ -3,6 +3,7 @@
 #include "engine/Battle.h"
 #include "engine/Timeline.h"
 #include "engine/UpkeepPreview.h"
+#include "ui/DialogSupport.h"
 #include "ui/HiddenMark.h"
 #include "ui/LineDelegate.h"
 #include "ui/Mirror.h"
@@ -134,20 +135,18 @@ QVariant TimelineModel::headerData(int section, Qt::Orientation orientation, int
 TimelinePanel::TimelinePanel(const Battle& battle, QWidget* parent)
     : QGroupBox(QStringLiteral("Timeline"), parent), battle_(battle) {
     setObjectName("fraTimeline");
-    setStyleSheet("#fraTimeline { font-weight: bold; }");
     model_ = new TimelineModel(this);
     auto* view = new TimelineView(this);
     view_ = view;
     view_->setObjectName("lisTimeline");
     view_->setModel(model_);
-    view_->setItemDelegate(new LineDelegate(view_));
+    DrawLines(*view_);
     view_->setRootIsDecorated(false);
     view_->setUniformRowHeights(true);
     view_->setItemsExpandable(false);
     view_->setAllColumnsShowFocus(true);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setFont(QApplication::font());  // the frame's bold caption is not for the lines
     // Wide enough for a phase, a new combatant's name and a mark or two side by side, so that the
     // window still fits a full-HD screen at 150%; longer texts are elided and whole in the tooltips.
     const QFontMetrics metrics = view_->fontMetrics();
@@ -173,6 +172,7 @@ TimelinePanel::TimelinePanel(const Battle& battle, QWidget* parent)
     view->onResize = [this] { FitMarksColumn(); };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);
+    BoldCaption(*this);
 }
 
 void TimelinePanel::Refresh() {

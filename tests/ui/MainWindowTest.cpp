@@ -1,5 +1,6 @@
 #include "actions/ListOps.h"
 #include "actions/Preferences.h"
+#include "support/ScriptedDice.h"
 #include "ui/BattleBar.h"
 #include "ui/BonusPenaltyDialog.h"
 #include "ui/CombatantEditor.h"
@@ -7,13 +8,13 @@
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
 #include "ui/support/DialogAnswers.h"
-#include "support/ScriptedDice.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -373,7 +374,8 @@ private slots:
         AddCombatants(2);
         for (int row : {1, 2}) {
             std::string notes;
-            for (int line = 1; line <= 30; ++line) notes += "Line " + std::to_string(line) + " of " + std::to_string(row) + "\n";
+            for (int line = 1; line <= 30; ++line)
+                notes += "Line " + std::to_string(line) + " of " + std::to_string(row) + "\n";
             B().combatant(row).Notes = notes;
         }
         W().Run(SelectCombatant, 0);
@@ -485,7 +487,8 @@ private slots:
 
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (QLineEdit* box : E().findChildren<QLineEdit*>())
-            if (!box->objectName().isEmpty()) spies.push_back(std::make_unique<QSignalSpy>(box, &QLineEdit::textChanged));
+            if (!box->objectName().isEmpty())
+                spies.push_back(std::make_unique<QSignalSpy>(box, &QLineEdit::textChanged));
         QSignalSpy notes(E().txtNotes, &QPlainTextEdit::textChanged);
         QSignalSpy next(E().txtNextAction, &QLineEdit::textChanged);
         QSignalSpy name(E().txtName, &QLineEdit::textChanged);
@@ -502,10 +505,12 @@ private slots:
         W().Run(SetPreference, Preference::AutoFetch, false);
         spies.clear();
         for (QLineEdit* box : E().findChildren<QLineEdit*>())
-            if (!box->objectName().isEmpty()) spies.push_back(std::make_unique<QSignalSpy>(box, &QLineEdit::textChanged));
+            if (!box->objectName().isEmpty())
+                spies.push_back(std::make_unique<QSignalSpy>(box, &QLineEdit::textChanged));
         QSignalSpy quiet(E().txtNotes, &QPlainTextEdit::textChanged);
         W().Run(SelectCombatant, 2);
-        const int before = static_cast<int>(std::count_if(spies.begin(), spies.end(), [](const auto& spy) { return spy->count() > 0; }));
+        const int before = static_cast<int>(
+            std::count_if(spies.begin(), spies.end(), [](const auto& spy) { return spy->count() > 0; }));
         QVERIFY(before > 0);  // choosing the third combatant did show it
         for (const auto& spy : spies) spy->clear();
         quiet.clear();
@@ -817,6 +822,26 @@ private slots:
         }
     }
 
+    // The window's three frames have bold captions; what they hold keeps its own type, the
+    // smaller parry target box included, and the frames inside them are captioned plainly.
+    void theFramesCaptionsAreBoldAndNothingInside() {
+        AddCombatants(1);
+        const QFont usual = QApplication::font();
+        for (const char* name : {"fraBattle", "fraCombatants", "fraTimeline"})
+            QVERIFY2(Find<QGroupBox>(name)->font().bold(), name);
+        for (QWidget* inside :
+             {static_cast<QWidget*>(E().txtName), static_cast<QWidget*>(E().lisCombatants),
+              static_cast<QWidget*>(Find<QGroupBox>("fraStatus")), Find<QWidget>("lisTimeline"),
+              static_cast<QWidget*>(Bar().cmdTake), static_cast<QWidget*>(E().txtNotes)})
+            QVERIFY2(!inside->font().bold(), qPrintable(inside->objectName()));
+        QVERIFY(!E().cmbParryAt->font().bold());
+        QVERIFY(E().cmbParryAt->font().pointSizeF() < usual.pointSizeF());
+        QVERIFY(Bar().lblPhase->font().bold());
+        // Nothing in the window is drawn through the slower style-sheet style.
+        for (QWidget* widget : W().findChildren<QWidget*>())
+            QVERIFY2(widget->styleSheet().isEmpty(), qPrintable(widget->objectName()));
+    }
+
     // The menu shortcuts work wherever the focus is, the editor's boxes included: a box must
     // neither take them for its own editing keys nor refuse them with a beep. Ctrl+A is the one
     // the boxes keep (below).
@@ -884,8 +909,8 @@ private slots:
             if (test::ReadyToAnswer(dialog)) dialog->reject();
         });
         closer.start(10);
-        for (QWidget* box :
-             std::initializer_list<QWidget*>{E().txtName, E().txtCurHp, E().txtDelay, E().txtNotes, Bar().txtWS}) {
+        for (QWidget* box : std::initializer_list<QWidget*>{E().txtName, E().txtCurHp, E().txtDelay,
+                                                            E().txtNotes, Bar().txtWS}) {
             QVERIFY(test::Activate(W()));
             box->setFocus();
             QTRY_VERIFY(test::HoldsFocus(*box));

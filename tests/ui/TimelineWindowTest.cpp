@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <cstdlib>
 #include <memory>
 
 namespace vesk {
@@ -222,6 +223,33 @@ private slots:
         // The header's columns end where the view does.
         QHeaderView& header = *View()->header();
         QCOMPARE(header.sectionPosition(2) + header.sectionSize(2), View()->viewport()->width());
+    }
+
+    // A plain line shows the view's base, the current one its own background, the chosen one the
+    // highlight (which the style may shade a little), in the timeline as in the combatant list.
+    void everyLineIsDrawnOnItsOwnBackground() {
+        MidBattle();
+        ClickLine("Troll");
+        QListWidget& list = *W().editor().lisCombatants;
+        const auto colourAt = [](QAbstractItemView& view, int row, int column) {
+            const QRect cell = view.visualRect(view.model()->index(row, column));
+            return view.viewport()->grab().toImage().pixelColor(cell.right() - cell.width() / 4,
+                                                                cell.center().y());
+        };
+        const auto near = [](const QColor& seen, const QColor& wanted) {
+            return std::abs(seen.red() - wanted.red()) + std::abs(seen.green() - wanted.green()) +
+                       std::abs(seen.blue() - wanted.blue()) <=
+                   12;
+        };
+        const auto colour = [](const QWidget& view, QPalette::ColorRole role) {
+            return view.palette().color(view.isActiveWindow() ? QPalette::Active : QPalette::Inactive, role);
+        };
+        const QColor current = QApplication::palette().color(QPalette::AlternateBase).darker(110);
+        QCOMPARE(colourAt(*View(), LineOf("Grûk"), 1).rgb(), current.rgb());
+        QCOMPARE(colourAt(*View(), LineOf("Orc"), 1).rgb(), colour(*View(), QPalette::Base).rgb());
+        QVERIFY(near(colourAt(*View(), LineOf("Troll"), 1), colour(*View(), QPalette::Highlight)));
+        QVERIFY(near(colourAt(list, 0, 0), colour(list, QPalette::Highlight)));
+        QCOMPARE(colourAt(list, 1, 0).rgb(), colour(list, QPalette::Base).rgb());
     }
 
     void viewTimelineHidesAndShowsItAndARestartKeepsTheChoice() {
