@@ -196,6 +196,10 @@ KeyFilter KeyFilterOf(EditorField field) {
     }
 }
 
+const std::string* RecordText(const Combatant& c, EditorField field) {
+    return TextField(c, field);
+}
+
 std::string FieldText(const Combatant& c, EditorField field) {
     if (const std::string* text = TextField(c, field)) return *text;
     if (field == EditorField::Penalty) return SignedDecimal(c.Penalty);

@@ -43,6 +43,9 @@ KeyFilter KeyFilterOf(EditorField field);
 
 // The text a text box shows for the record (names, numbers, the signed penalty).
 std::string FieldText(const Combatant& c, EditorField field);
+// The record's own text of a text field (name, attacks, notes), not copied: a name may be a
+// megabyte. Null for any other field.
+const std::string* RecordText(const Combatant& c, EditorField field);
 // The entry a drop-down list shows for the record; -1 for no entry (AT 0).
 int FieldChoice(const Combatant& c, EditorField field);
 

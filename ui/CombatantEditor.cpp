@@ -288,10 +288,12 @@ void CombatantEditor::ShowNames() {
 
 void CombatantEditor::ShowRecord(const Combatant& c, bool anotherCombatant) {
     for (const auto& [field, box] : lineFields_) {
+        if (const std::string* text = RecordText(c, field)) {
+            ShowBoxText(*box, LineBoxText(*text));
+            continue;
+        }
         const std::string wanted = FieldText(c, field);
-        if (KindOf(field) == FieldKind::Text) {
-            ShowBoxText(*box, LineBoxText(wanted));
-        } else if (anotherCombatant || ShowsAnotherValue(field, box->text(), wanted)) {
+        if (anotherCombatant || ShowsAnotherValue(field, box->text(), wanted)) {
             ShowText(*box, Q(wanted));
         }
     }
