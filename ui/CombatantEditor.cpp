@@ -74,6 +74,16 @@ void ShowBoxText(Box& box, const BoxText& shown) {
     }
 }
 
+// QProgressBar paints itself at once when its value moves, and with it whatever of the window was
+// waiting to be painted; held, the change is painted once with the rest of the window.
+void ShowBar(QProgressBar& bar, int maximum, int value) {
+    if (bar.minimum() == 0 && bar.maximum() == maximum && bar.value() == value) return;
+    bar.setUpdatesEnabled(false);
+    bar.setRange(0, maximum);
+    bar.setValue(value);
+    bar.setUpdatesEnabled(true);
+}
+
 }  // namespace
 
 CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
@@ -316,8 +326,7 @@ void CombatantEditor::ShowEmpty() {
     ShowChoice(*cmbSaves, 0);
     ShowChoice(*cmbParryAt, 0);
     ShowChoice(*cmbAT, 0);
-    prgHp->setRange(0, 1);
-    prgHp->setValue(1);
+    ShowBar(*prgHp, 1, 1);
     ShowLines(*lisMustParry, {});
     ShowLines(*lisBonusPenalty, {});
     ShowText(*lblHpStatus, QString());
@@ -326,8 +335,7 @@ void CombatantEditor::ShowEmpty() {
 
 void CombatantEditor::UpdateHpDisplay() {
     const HpBar bar = HpBarFor(txtCurHp->text().toStdString(), txtOptHp->text().toStdString());
-    prgHp->setRange(0, bar.maximum);
-    prgHp->setValue(bar.value);
+    ShowBar(*prgHp, bar.maximum, bar.value);
     const int row = SelectedRow(context_.battle);
     if (row == 0) return;
     ShowText(*lblHpStatus, Q(HpPenaltyText(context_.battle, row)));
