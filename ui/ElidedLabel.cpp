@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include <algorithm>
 #include <utility>
 
 namespace vesk {
@@ -36,6 +37,30 @@ size_t qHash(const LaidKey& key, size_t seed) noexcept {
 QCache<LaidKey, Laid>& LaidTexts() {
     static QCache<LaidKey, Laid> laid(4096);
     return laid;
+}
+
+// A cut text as drawn on a transparent picture, for a font, a colour and a pixel ratio.
+struct DrawnKey {
+    QString text;
+    QFont font;
+    QRgb colour = 0;
+    qreal ratio = 1;
+    bool operator==(const DrawnKey&) const = default;
+};
+size_t qHash(const DrawnKey& key, size_t seed) noexcept {
+    return qHashMulti(seed, key.text, key.font, key.colour);
+}
+
+// The texts drawn lately, for every label, by their bytes: drawing a picture costs a fraction of
+// drawing its glyphs, and a command that changes the whole table repaints every row.
+QCache<DrawnKey, QPixmap>& DrawnTexts() {
+    static QCache<DrawnKey, QPixmap> drawn(8 * 1024 * 1024);
+    return drawn;
+}
+
+// Room around a drawn text for the glyphs and their smoothing that stand out of its box.
+int Overhang(const QFont& font) {
+    return std::max(2, QFontMetrics(font).height() / 4);
 }
 
 // A line to show (the start of a long text) laid out, cut with "…" when wider than width.
@@ -72,8 +97,35 @@ QString ElidedLabel::ShownText() const {
         }
         cut_ = known->cut;
         laid_ = known->laid;
+        picture_ = QPixmap();
     }
     return cut_;
+}
+
+const QPixmap& ElidedLabel::Picture(const QColor& colour) const {
+    const qreal ratio = devicePixelRatioF();
+    if (!picture_.isNull() && pictureColour_ == colour.rgba() && picture_.devicePixelRatio() == ratio)
+        return picture_;
+    DrawnKey key{cut_, cutFont_, colour.rgba(), ratio};
+    if (const QPixmap* known = DrawnTexts().object(key)) {
+        picture_ = *known;
+    } else {
+        const int overhang = Overhang(cutFont_);
+        const QSize size = laid_.size().toSize().grownBy(QMargins(overhang, overhang, overhang, overhang));
+        QPixmap picture(size * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setFont(cutFont_);
+        painter.setPen(colour);
+        painter.drawStaticText(QPointF(overhang, overhang), laid_);
+        painter.end();
+        picture_ = picture;
+        const qsizetype bytes = qsizetype{picture.width()} * picture.height() * 4;
+        if (bytes <= DrawnTexts().maxCost()) DrawnTexts().insert(std::move(key), new QPixmap(picture), bytes);
+    }
+    pictureColour_ = colour.rgba();
+    return picture_;
 }
 
 void ElidedLabel::SetTextColour(const QColor& colour) {
@@ -93,18 +145,18 @@ QSize ElidedLabel::minimumSizeHint() const {
 }
 
 void ElidedLabel::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
-    ShownText();
-    const QRect room = contentsRect();
-    const QSize size = laid_.size().toSize();
-    const QRect at = QStyle::alignedRect(layoutDirection(), alignment(), size, room);
+    // Asked for no frame, the style draws nothing, with a painter of its own.
+    if (frameShape() != QFrame::NoFrame) QFrame::paintEvent(event);
+    if (ShownText().isEmpty()) return;
+    const QColor colour = !isEnabled()        ? palette().color(QPalette::Disabled, foregroundRole())
+                          : colour_.isValid() ? colour_
+                                              : palette().color(foregroundRole());
+    const QPixmap& picture = Picture(colour);
+    const QRect at =
+        QStyle::alignedRect(layoutDirection(), alignment(), laid_.size().toSize(), contentsRect());
+    const int overhang = Overhang(cutFont_);
     QPainter painter(this);
-    painter.setFont(font());
-    if (!isEnabled())
-        painter.setPen(palette().color(QPalette::Disabled, foregroundRole()));
-    else
-        painter.setPen(colour_.isValid() ? colour_ : palette().color(foregroundRole()));
-    painter.drawStaticText(at.topLeft(), laid_);
+    painter.drawPixmap(at.topLeft() - QPoint(overhang, overhang), picture);
 }
 
 bool ElidedLabel::event(QEvent* event) {

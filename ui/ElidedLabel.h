@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPixmap>
 #include <QStaticText>
 
 namespace vesk {
@@ -30,12 +31,18 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The shown text drawn in `colour`, from the pictures every label shares.
+    const QPixmap& Picture(const QColor& colour) const;
+
     // The text as last cut for the width and font it was cut for, laid out for drawing.
     mutable QString cutFrom_;
     mutable int cutWidth_ = -1;
     mutable QFont cutFont_;
     mutable QString cut_;
     mutable QStaticText laid_;
+    // The cut text as last drawn, with the colour and pixel ratio it was drawn for.
+    mutable QPixmap picture_;
+    mutable QRgb pictureColour_ = 0;
     QColor colour_;
 };
 
