@@ -3,6 +3,7 @@
 #include "actions/CommandStates.h"
 #include "ui/DialogSupport.h"
 #include "ui/ElidedLabel.h"
+#include "ui/LabelHolder.h"
 #include "ui/Mirror.h"
 
 #include <QCheckBox>
@@ -177,7 +178,7 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
     wsRow->addWidget(txtWS);
     wsRow->addSpacing(Twips(*this, 105));
     wsRow->addWidget(lblStatusLabel);
-    wsRow->addWidget(lblStatus, 1);
+    wsRow->addWidget(new LabelHolder(*lblStatus, this), 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(0);
@@ -186,7 +187,7 @@ BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
         buttons->addWidget(button);
 
     auto* right = new QGridLayout;
-    right->addWidget(lblAction, 0, 0, 1, 2);
+    right->addWidget(new LabelHolder(*lblAction, this), 0, 0, 1, 2);
     right->addWidget(cmdRefresh, 0, 2, 2, 1, Qt::AlignTop);
     right->addLayout(wsRow, 1, 0, 1, 2);
     right->addLayout(buttons, 2, 0);

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolTip>
 
@@ -116,9 +118,21 @@ void ShowText(QLineEdit& box, const QString& text) {
 
 void ShowText(QPlainTextEdit& box, const QString& text) {
     if (box.toPlainText() == text) return;
-    // Through the document, which also forgets the box's undo and starts the text at its top: the
-    // box's own setPlainText lays the text out a second time to show the cursor.
-    box.document()->setPlainText(text);
+    // The new text replaces the old in one change, which the box lays out once, when it is drawn
+    // (the document's setPlainText lays a paragraph out twice). The box forgets its undo, as for
+    // any text it did not type, and shows the text from its top.
+    QTextDocument& document = *box.document();
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor all(&document);
+    // In one edit: a cursor outside one lays the text out to know where on the line it stands.
+    all.beginEditBlock();
+    all.select(QTextCursor::Document);
+    all.insertText(text);
+    all.endEditBlock();
+    document.setUndoRedoEnabled(undo);
+    box.verticalScrollBar()->setValue(0);
+    box.horizontalScrollBar()->setValue(0);
 }
 
 void ShowLines(QListWidget& list, const std::vector<std::string>& lines) {

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -34,6 +35,25 @@
 #include <memory>
 
 namespace vesk {
+
+// Counts the layouts asked of widgets that have one, anywhere in the program.
+class LayoutCounter final : public QObject {
+public:
+    LayoutCounter() { qApp->installEventFilter(this); }
+    ~LayoutCounter() override { qApp->removeEventFilter(this); }
+    LayoutCounter(const LayoutCounter&) = delete;
+    LayoutCounter& operator=(const LayoutCounter&) = delete;
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::LayoutRequest && widget != nullptr && widget->layout() != nullptr)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -383,12 +403,17 @@ private slots:
         QVERIFY(scroll->maximum() > 0);
         E().txtNotes->setFocus();
         QTest::keyClick(E().txtNotes, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(E().txtNotes, "!");
+        QVERIFY(E().txtNotes->document()->isUndoAvailable());
         QVERIFY(scroll->value() > scroll->maximum() / 2);
         QTest::mouseClick(E().lisCombatants->viewport(), Qt::LeftButton, {},
                           E().lisCombatants->visualItemRect(E().lisCombatants->item(1)).center());
         QCOMPARE(SelectedRow(B()), 2);
         QCOMPARE(E().txtNotes->toPlainText(), QString::fromStdString(B().combatant(2).Notes));
         QCOMPARE(scroll->value(), 0);
+        // What was typed for the first is not undone into the second's notes.
+        QVERIFY(!E().txtNotes->document()->isUndoAvailable());
+        QVERIFY(B().combatant(1).Notes.ends_with("!"));
     }
 
     // The highlight always marks the combatant in the editor, which Delete asks about: a click
@@ -519,6 +544,43 @@ private slots:
         QCOMPARE(SelectedRow(B()), 3);
         for (const auto& spy : spies) QCOMPARE(spy->count(), 0);
         QCOMPARE(quiet.count(), 0);
+        window_.reset();  // before the dice it rolls
+    }
+
+    // Who acts and the status change with every Take, but the window keeps its layout: their
+    // labels' sizes never follow their texts.
+    void aTakeLaysNothingOutAgain() {
+        test::ScriptedDice dice;
+        for (int i = 0; i < 20; ++i) dice.Add(50);
+        window_ = std::make_unique<MainWindow>(dice);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        AddCombatants(3);
+        for (int row = 1; row <= 3; ++row) {
+            Combatant& c = B().combatant(row);
+            c.Name = "Orc " + std::string(static_cast<std::size_t>(row) * 5, 'x');
+            c.NextAction = static_cast<std::int16_t>(row);
+            c.Delay = 10;
+            c.CurHp = c.OptHp = 20;
+        }
+        B().combatant(2).Stuns = 2;
+        B().Prefs.PromptForLogActions = false;
+        B().Prefs.AutoSave = false;
+        B().State.Phase = 0;
+        W().Run(SelectCombatant, 0);
+        Bar().cmdRefresh->click();
+        // The window settles into its layout over a few rounds of the event loop.
+        for (int round = 0; round < 5; ++round) QApplication::processEvents();
+        LayoutCounter layouts;
+        for (int take = 0; take < 3; ++take) {
+            const QString acting = Bar().lblAction->text();
+            const QString status = Bar().lblStatus->text();
+            QTest::mouseClick(Bar().cmdTake, Qt::LeftButton);
+            QApplication::processEvents();
+            QVERIFY(Bar().lblAction->text() != acting);
+            if (take < 2) QVERIFY(Bar().lblStatus->text() != status);
+        }
+        QCOMPARE(layouts.count, 0);
         window_.reset();  // before the dice it rolls
     }
 
