@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include <functional>
 #include <memory>
 
 namespace vesk {
@@ -85,6 +86,28 @@ private:
     }
     void AddCombatants(int count) {
         for (int i = 0; i < count; ++i) QVERIFY(NewCombatant(W().context()));
+    }
+    // A window of three combatants due at phases 1, 2 and 3, each shaped by `shape`, with scripted
+    // initiatives, so that no open-ended roll can change who comes next; the first then acts and
+    // is in the editor.
+    void ThreeInTurn(test::ScriptedDice& dice, const std::function<void(Combatant&, int)>& shape) {
+        for (int i = 0; i < 20; ++i) dice.Add(50);
+        window_ = std::make_unique<MainWindow>(dice);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        AddCombatants(3);
+        for (int row = 1; row <= 3; ++row) {
+            Combatant& c = B().combatant(row);
+            c.NextAction = static_cast<std::int16_t>(row);
+            c.Delay = 10;
+            c.CurHp = c.OptHp = 20;
+            shape(c, row);
+        }
+        B().Prefs.PromptForLogActions = false;
+        B().Prefs.AutoSave = false;
+        B().State.Phase = 0;
+        W().Run(SelectCombatant, 0);
+        Bar().cmdRefresh->click();
     }
 
 private slots:
@@ -487,26 +510,11 @@ private slots:
     // A Take reschedules the actor and the clock fetches the next one: the editor is filled once,
     // for the combatant fetched, and a box is written only when what it shows changes.
     void aTakeFillsTheEditorOnceAndOnlyWhatChanged() {
-        // Scripted initiatives, so that no open-ended roll can change who comes next.
         test::ScriptedDice dice;
-        for (int i = 0; i < 20; ++i) dice.Add(50);
-        window_ = std::make_unique<MainWindow>(dice);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        AddCombatants(3);
-        for (int row = 1; row <= 3; ++row) {
-            Combatant& c = B().combatant(row);
-            c.NextAction = static_cast<std::int16_t>(row);
-            c.Delay = 10;
-            c.CurHp = c.OptHp = 20;
+        ThreeInTurn(dice, [](Combatant& c, int row) {
             c.Notes = "Notes of " + std::to_string(row);
-        }
-        B().combatant(3).Delay = 30;
-        B().Prefs.PromptForLogActions = false;
-        B().Prefs.AutoSave = false;
-        B().State.Phase = 0;
-        W().Run(SelectCombatant, 0);
-        Bar().cmdRefresh->click();  // the first combatant acts, and is in the editor
+            if (row == 3) c.Delay = 30;
+        });
         QCOMPARE(B().State.Acting_Combatant, 1);
         QCOMPARE(SelectedRow(B()), 1);
 
@@ -551,24 +559,10 @@ private slots:
     // labels' sizes never follow their texts.
     void aTakeLaysNothingOutAgain() {
         test::ScriptedDice dice;
-        for (int i = 0; i < 20; ++i) dice.Add(50);
-        window_ = std::make_unique<MainWindow>(dice);
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        AddCombatants(3);
-        for (int row = 1; row <= 3; ++row) {
-            Combatant& c = B().combatant(row);
+        ThreeInTurn(dice, [](Combatant& c, int row) {
             c.Name = "Orc " + std::string(static_cast<std::size_t>(row) * 5, 'x');
-            c.NextAction = static_cast<std::int16_t>(row);
-            c.Delay = 10;
-            c.CurHp = c.OptHp = 20;
-        }
-        B().combatant(2).Stuns = 2;
-        B().Prefs.PromptForLogActions = false;
-        B().Prefs.AutoSave = false;
-        B().State.Phase = 0;
-        W().Run(SelectCombatant, 0);
-        Bar().cmdRefresh->click();
+            if (row == 2) c.Stuns = 2;
+        });
         // The window settles into its layout over a few rounds of the event loop.
         for (int round = 0; round < 5; ++round) QApplication::processEvents();
         LayoutCounter layouts;
