@@ -64,8 +64,8 @@ CombatantCommandStates ComputeCombatantCommandStates(const Battle& battle) {
     CombatantCommandStates s;
     s.haveCombatants = battle.CombatantCount > 0;
     if (const int row = SelectedRow(battle)) {
-        s.mustParryMinus = !EffectLines(battle.combatant(row).MustParry).empty();
-        s.bonusPenaltyMinus = !EffectLines(battle.combatant(row).BonusPenalty).empty();
+        s.mustParryMinus = HasEffectEntries(battle.combatant(row).MustParry);
+        s.bonusPenaltyMinus = HasEffectEntries(battle.combatant(row).BonusPenalty);
         s.selectedHidden = battle.combatant(row).HiddenFromPlayers;
     }
     s.battleHasContent = battle.CombatantCount > 0 || battle.EventCount > 0;

@@ -9,6 +9,8 @@
 #include "engine/Numbers.h"
 #include "engine/Text.h"
 
+#include <limits>
+
 namespace vesk {
 
 namespace {
@@ -36,9 +38,13 @@ std::string EffectLine(std::string_view amount, std::string_view rounds) {
     return sign + shownAmount + " (" + std::string(rounds) + " " + RoundsWord(Value(rounds)) + ")";
 }
 
-std::vector<std::string> EffectLines(std::string_view list) {
+namespace {
+
+// The lines of the first `most` entries.
+std::vector<std::string> FirstEffectLines(std::string_view list, std::size_t most) {
     std::vector<std::string> lines;
-    for (std::size_t comma = list.find(','); comma != std::string_view::npos; comma = list.find(',')) {
+    for (std::size_t comma = list.find(','); comma != std::string_view::npos && lines.size() < most;
+         comma = list.find(',')) {
         const std::string_view entry = list.substr(0, comma);
         list.remove_prefix(comma + 1);
         const std::size_t blank = entry.find(' ');
@@ -48,6 +54,26 @@ std::vector<std::string> EffectLines(std::string_view list) {
         } else {
             lines.push_back(EffectLine(entry.substr(0, blank), entry.substr(blank + 1)));
         }
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> EffectLines(std::string_view list) {
+    return FirstEffectLines(list, std::numeric_limits<std::size_t>::max());
+}
+
+bool HasEffectEntries(std::string_view list) {
+    return list.find(',') != std::string_view::npos;
+}
+
+std::vector<std::string> ShownEffectLines(std::string_view list) {
+    constexpr auto most = static_cast<std::size_t>(kShownEffectLines);
+    std::vector<std::string> lines = FirstEffectLines(list, most + 1);
+    if (lines.size() > most) {
+        lines.resize(most);
+        lines.emplace_back("\u2026");
     }
     return lines;
 }
@@ -102,6 +128,7 @@ void AddEffectEntry(CommandContext& context, EffectListKind kind) {
 }
 
 void RemoveEffectEntry(Context& context, EffectListKind kind, int selectedLine) {
+    if (selectedLine >= kShownEffectLines) return;  // the "…" line stands for no one entry
     const CommandStep step(context, "Remove " + EffectCaption(kind), SelectedRow(context.battle));
     const int row = SelectedRow(context.battle);
     if (row == 0) return;
@@ -114,6 +141,7 @@ void RemoveEffectEntry(Context& context, EffectListKind kind, int selectedLine) 
 }
 
 void EditEffectEntry(CommandContext& context, EffectListKind kind, int selectedLine) {
+    if (selectedLine >= kShownEffectLines) return;
     const CommandStep step(context, "Edit " + EffectCaption(kind), SelectedRow(context.battle));
     const int row = SelectedRow(context.battle);
     if (row == 0) return;

@@ -15,6 +15,14 @@ enum class EffectListKind { MustParry, BonusPenalty };
 std::string EffectLine(std::string_view amount, std::string_view rounds);
 // One line per entry of an encoded list; text after the last comma is ignored.
 std::vector<std::string> EffectLines(std::string_view list);
+// Whether an encoded list holds an entry (EffectLines gives a line), without reading them all.
+bool HasEffectEntries(std::string_view list);
+// The most lines the editor's list box shows of a list, so that a list of any length (a file may
+// hold thousands of entries) is shown within a refresh. Past them one more line, "…", stands for
+// the rest; a command on that line does nothing.
+inline constexpr int kShownEffectLines = 100;
+// The lines of an encoded list as the list box shows them.
+std::vector<std::string> ShownEffectLines(std::string_view list);
 // The encoded list read back from list box lines.
 std::string StoreEffectLines(const std::vector<std::string>& lines);
 // The lines after the line at `index` was edited to the typed amount and rounds: an amount

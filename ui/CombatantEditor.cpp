@@ -310,8 +310,8 @@ void CombatantEditor::ShowRecord(const Combatant& c, bool anotherCombatant) {
     ShowChoice(*cmbSaves, FieldChoice(c, EditorField::Saves));
     ShowChoice(*cmbParryAt, FieldChoice(c, EditorField::ParryAt));
     ShowChoice(*cmbAT, FieldChoice(c, EditorField::AT));
-    ShowLines(*lisMustParry, EffectLines(c.MustParry));
-    ShowLines(*lisBonusPenalty, EffectLines(c.BonusPenalty));
+    ShowLines(*lisMustParry, ShownEffectLines(c.MustParry));
+    ShowLines(*lisBonusPenalty, ShownEffectLines(c.BonusPenalty));
     // Notes are compared as the record holds them: converting long notes for every refresh costs.
     if (anotherCombatant || c.Notes != shownNotes_) {
         ShowBoxText(*txtNotes, NotesBoxText(c.Notes));

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -203,6 +204,25 @@ BENCHMARK(BM_LongTexts)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// A must-parry list of 300 KB (some 35,000 entries, as a battle file may hold it) on one
+// combatant: a choice in the list brings it into the editor and back out.
+void BM_LongEffectList(benchmark::State& state) {
+    Shown shown(state);
+    vesk::Battle& battle = shown.table.window.battle();
+    std::string list;
+    for (int i = 1; list.size() < 300 * 1024; ++i) list += "-" + std::to_string(i) + " 2,";
+    battle.combatant(2).MustParry = list;
+    shown.table.window.ShowBattle();
+    shown.Settle();
+    int position = 0;
+    for (auto _ : state) {
+        position = 1 - position;
+        shown.table.window.Run(vesk::SelectCombatant, position);
+        shown.Settle();
+    }
+}
+BENCHMARK(BM_LongEffectList)->Apply(WithAndWithoutRepaint);
 
 }  // namespace
 

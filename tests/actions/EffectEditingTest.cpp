@@ -173,5 +173,56 @@ TEST(EffectEditing, DoubleClickEditsOnlyItsOwnList) {
     EXPECT_EQ(f.screen.CallsOf("BonusPenaltyDialog").front(), "BonusPenaltyDialog: Bonus/Penalty '-5' '1'");
 }
 
+// A list of any length (a file may hold thousands of entries) shows its first lines and "…" for
+// the rest; the "…" line stands for no entry, so "-" and a double-click on it change nothing. The
+// minus button is offered exactly when there is a line to take.
+TEST(EffectEditing, ALongListShowsItsStartAndTheRestAsOneLine) {
+    const auto entries = [](int count) {
+        std::string list;
+        for (int i = 0; i < count; ++i) list += std::to_string(i) + " 2,";
+        return list;
+    };
+    const int most = kShownEffectLines;
+    struct Case {
+        std::string list;
+        std::size_t lines;
+        bool cut;
+    };
+    const Case cases[] = {{"", 0, false},
+                          {"junk", 0, false},
+                          {"junk,", 1, false},
+                          {entries(most), std::size_t(most), false},
+                          {entries(most + 1), std::size_t(most) + 1, true},
+                          {entries(50000), std::size_t(most) + 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list.substr(0, 20));
+        const std::vector<std::string> all = EffectLines(c.list);
+        const std::vector<std::string> shown = ShownEffectLines(c.list);
+        EXPECT_EQ(HasEffectEntries(c.list), !all.empty());
+        ASSERT_EQ(shown.size(), c.lines);
+        const std::size_t whole = c.cut ? shown.size() - 1 : shown.size();
+        EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(whole)),
+                  std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(whole)));
+        if (c.cut) {
+            EXPECT_EQ(shown.back(), "\u2026");
+        }
+    }
+
+    test::Fixture f;
+    f.AddCombatant("A");
+    f.battle.State.SelectedIndex = 0;
+    const std::string list = entries(most + 5);
+    f.battle.combatant(1).MustParry = list;
+    f.screen.bonusPenaltyAnswers = {EffectEntryTexts{"-7", "1"}};
+    RemoveEffectEntry(f.context, EffectListKind::MustParry, most);
+    EditEffectEntry(f.context, EffectListKind::MustParry, most);
+    EXPECT_EQ(f.battle.combatant(1).MustParry, list);
+    EXPECT_TRUE(f.screen.CallsOf("BonusPenaltyDialog").empty());
+    // The last line shown is an entry as any other.
+    RemoveEffectEntry(f.context, EffectListKind::MustParry, most - 1);
+    EXPECT_EQ(EffectLines(f.battle.combatant(1).MustParry).size(), std::size_t(most) + 4);
+    EXPECT_EQ(f.battle.combatant(1).MustParry.find(std::to_string(most - 1) + " 2,"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vesk

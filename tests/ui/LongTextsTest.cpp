@@ -1,3 +1,4 @@
+#include "actions/EffectEditing.h"
 #include "actions/ListOps.h"
 #include "actions/RefreshFetch.h"
 #include "actions/TakeSaveNothing.h"
@@ -319,6 +320,39 @@ private slots:
         QTest::keyClicks(editor.txtName, "Orc");
         QCOMPARE(battle.combatant(2).Name, std::string("Orc"));
         QCOMPARE(battle.combatant(1).Name, name);
+    }
+
+    // A must-parry list of 300 KB, as a file may hold it, shows its first entries and "…" for the
+    // rest; "-" on the "…" line takes nothing, on an entry that entry.
+    void aLongEffectListShowsItsStart() {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Battle& battle = window.battle();
+        QVERIFY(NewCombatant(window.context()));
+        std::string list;
+        for (int i = 1; list.size() < 300 * 1024; ++i) list += "-" + std::to_string(i) + " 2,";
+        battle.combatant(1).MustParry = list;
+        window.Run(SelectCombatant, 0);
+        QListWidget* shown = window.editor().lisMustParry;
+        QCOMPARE(shown->count(), kShownEffectLines + 1);
+        QCOMPARE(shown->item(0)->text(), QStringLiteral("-1 (2 rnds)"));
+        QCOMPARE(shown->item(kShownEffectLines)->text(), QString(QChar(0x2026)));
+        QVERIFY(window.editor().cmdMPMinus->isEnabled());
+        const auto click = [shown](int row) {
+            shown->scrollToItem(shown->item(row));
+            const QPoint centre = shown->visualItemRect(shown->item(row)).center();
+            QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, centre);
+            QCOMPARE(shown->currentRow(), row);
+        };
+        click(kShownEffectLines);
+        QTest::mouseClick(window.editor().cmdMPMinus, Qt::LeftButton);
+        QCOMPARE(battle.combatant(1).MustParry, list);
+        click(0);
+        QTest::mouseClick(window.editor().cmdMPMinus, Qt::LeftButton);
+        QCOMPARE(battle.combatant(1).MustParry, list.substr(list.find(',') + 1));
+        QCOMPARE(shown->item(0)->text(), QStringLiteral("-2 (2 rnds)"));
+        QCOMPARE(shown->count(), kShownEffectLines + 1);
     }
 
     // Notes of 300 KB on one line are shown cut in a box that takes no typing, and whole in the
