@@ -92,7 +92,7 @@ void MakeBold(QWidget& widget) {
 
 }  // namespace
 
-BattleBar::BattleBar(QWidget* parent) : QGroupBox("Battle", parent) {
+BattleBar::BattleBar(QWidget* parent) : DrawnFrame("Battle", parent) {
     setObjectName("fraBattle");
 
     lblPhaseLabel = MakeLabel(this, "lblPhaseLabel", "Phase");

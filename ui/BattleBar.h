@@ -1,9 +1,8 @@
 #pragma once
 
+#include "ui/DrawnFrame.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Mirror.h"
-
-#include <QGroupBox>
 
 class QCheckBox;
 class QFrame;
@@ -18,7 +17,7 @@ struct BattleCommandStates;
 
 // The frame "Battle" at the top of the main window: the clock, the current action, the cost box
 // and the action buttons. The window connects the buttons to its commands.
-class BattleBar : public QGroupBox {
+class BattleBar : public DrawnFrame {
     Q_OBJECT
 public:
     explicit BattleBar(QWidget* parent = nullptr);

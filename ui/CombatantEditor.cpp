@@ -87,7 +87,7 @@ void ShowBar(QProgressBar& bar, int maximum, int value) {
 }  // namespace
 
 CombatantEditor::CombatantEditor(Context& context, QWidget* parent)
-    : QGroupBox("Combatants", parent), context_(context) {
+    : DrawnFrame("Combatants", parent), context_(context) {
     setObjectName("fraCombatants");
 
     lisCombatants = new QListWidget(this);
@@ -377,7 +377,7 @@ bool CombatantEditor::eventFilter(QObject* watched, QEvent* event) {
             if (watched == txtClot) CheckClot();
         }
     }
-    return QGroupBox::eventFilter(watched, event);
+    return DrawnFrame::eventFilter(watched, event);
 }
 
 void CombatantEditor::BuildLayout() {
@@ -389,7 +389,7 @@ void CombatantEditor::BuildLayout() {
     listColumn->addWidget(cmdDelete, 1, 2);
     listColumn->addWidget(cmdDamage, 2, 0, 1, 3);
 
-    auto* status = new QGroupBox("Status", this);
+    auto* status = new DrawnFrame("Status", this);
     status->setObjectName("fraStatus");
     auto* statusGrid = new QGridLayout(status);
     statusGrid->addWidget(FieldLabel("Next", status), 0, 0);
@@ -403,7 +403,7 @@ void CombatantEditor::BuildLayout() {
     atRow->addWidget(cmbParryAt, 1);
     statusGrid->addLayout(atRow, 3, 0, 1, 2);
 
-    auto* stats = new QGroupBox("Stats", this);
+    auto* stats = new DrawnFrame("Stats", this);
     stats->setObjectName("fraStats");
     auto* statsGrid = new QGridLayout(stats);
     const std::pair<const char*, QWidget*> statRows[] = {
@@ -414,11 +414,11 @@ void CombatantEditor::BuildLayout() {
         statsGrid->addWidget(field, line++, 1);
     }
 
-    auto* attacks = new QGroupBox("Attacks", this);
+    auto* attacks = new DrawnFrame("Attacks", this);
     attacks->setObjectName("fraAttacks");
     (new QVBoxLayout(attacks))->addWidget(txtAttacks);
 
-    auto* health = new QGroupBox("Health", this);
+    auto* health = new DrawnFrame("Health", this);
     health->setObjectName("fraHealth");
     auto* healthGrid = new QGridLayout(health);
     auto* hpRow = new QHBoxLayout;
@@ -453,7 +453,7 @@ void CombatantEditor::BuildLayout() {
     addEffectList("MP", lisMustParry, cmdMPPlus, cmdMPMinus, 1);
     addEffectList("B/P", lisBonusPenalty, cmdBPPlus, cmdBPMinus, 3);
 
-    auto* notes = new QGroupBox("Notes", this);
+    auto* notes = new DrawnFrame("Notes", this);
     notes->setObjectName("fraNotes");
     (new QVBoxLayout(notes))->addWidget(txtNotes);
 

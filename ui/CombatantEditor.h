@@ -2,10 +2,10 @@
 
 #include "actions/Editor.h"
 #include "actions/EffectEditing.h"
+#include "ui/DrawnFrame.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Mirror.h"
 
-#include <QGroupBox>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ struct Context;
 // The frame "Combatants": the combatant list with its buttons and the editor of the combatant the
 // battle has selected. Every keystroke in a field is written back to the record at once, and the
 // window then shows the battle; choosing in the list is a command, which the window runs.
-class CombatantEditor : public QGroupBox {
+class CombatantEditor : public DrawnFrame {
     Q_OBJECT
 public:
     CombatantEditor(Context& context, QWidget* parent = nullptr);

@@ -133,7 +133,7 @@ QVariant TimelineModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 TimelinePanel::TimelinePanel(const Battle& battle, QWidget* parent)
-    : QGroupBox(QStringLiteral("Timeline"), parent), battle_(battle) {
+    : DrawnFrame(QStringLiteral("Timeline"), parent), battle_(battle) {
     setObjectName("fraTimeline");
     model_ = new TimelineModel(this);
     auto* view = new TimelineView(this);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/TimelineLines.h"
+#include "ui/DrawnFrame.h"
 
 #include <QAbstractTableModel>
-#include <QGroupBox>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -38,7 +38,7 @@ private:
 // The frame "Timeline" beside the editor: who comes when, by the clock's own order, with the next
 // upkeep's preview under its line. A double-click on a combatant chooses it; a click on the
 // upkeep opens or closes its preview.
-class TimelinePanel final : public QGroupBox {
+class TimelinePanel final : public DrawnFrame {
     Q_OBJECT
 public:
     explicit TimelinePanel(const Battle& battle, QWidget* parent = nullptr);

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -896,6 +897,29 @@ private slots:
         // Nothing in the window is drawn through the slower style-sheet style.
         for (QWidget* widget : W().findChildren<QWidget*>())
             QVERIFY2(widget->styleSheet().isEmpty(), qPrintable(widget->objectName()));
+    }
+
+    // Every frame of the window draws its border and caption as the style draws a frame, and
+    // again when its state changes.
+    void everyFrameLooksAsTheStyleDrawsIt() {
+        const auto drawn = [](QWidget& frame) {
+            QImage image(frame.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            frame.render(&image, QPoint(), QRegion(), {});
+            return image;
+        };
+        const QList<QGroupBox*> frames = W().findChildren<QGroupBox*>();
+        QVERIFY(frames.size() >= 8);
+        for (bool enabled : {true, false}) {
+            for (QGroupBox* frame : frames) {
+                frame->setEnabled(enabled);
+                QGroupBox plain(frame->title());
+                plain.setFont(frame->font());
+                plain.resize(frame->size());
+                plain.setEnabled(enabled);
+                QVERIFY2(drawn(*frame) == drawn(plain), qPrintable(frame->objectName()));
+            }
+        }
     }
 
     // The menu shortcuts work wherever the focus is, the editor's boxes included: a box must
