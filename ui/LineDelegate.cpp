@@ -76,8 +76,6 @@ void LineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
     // The room the style gives a text beside its icon (QCommonStyle's item layout).
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    painter->save();
-    painter->setClipRect(opt.rect);
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
     QRect text = opt.rect;
     if (opt.features & QStyleOptionViewItem::HasDecoration) {
@@ -111,7 +109,6 @@ void LineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
-    painter->restore();
 }
 
 QSize LineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
