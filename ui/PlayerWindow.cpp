@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,14 +46,11 @@ public:
             if (size() != QSize(widest, pitch)) setFixedSize(widest, pitch);
             return;
         }
-        if (pitch_ == pitch) return;
         pitch_ = pitch;
-        updateGeometry();
     }
     QSize sizeHint() const override { return {TextWidth(), pitch_}; }
     QSize minimumSizeHint() const override { return {cut_ ? 0 : TextWidth(), 0}; }
 
-private:
     int WidthOf(const QString& text) const {
         // The widths measured lately, for every row: after a command the names mostly move from
         // one row to another, and measuring them again is much of what a new layout costs.
@@ -69,6 +67,8 @@ private:
         const QMargins margins = contentsMargins();
         return *known + margins.left() + margins.right();
     }
+
+private:
     // The width of the whole text, measured once for each text and font.
     int TextWidth() const {
         if (measured_ != text() || measuredFont_ != font()) {
@@ -86,6 +86,96 @@ private:
     mutable QFont measuredFont_;
     mutable int width_ = 0;
 };
+
+// The labels of a column of list rows (the phases, or the names with their marks) stand on a pane
+// outside the window's layout, so that a new text asks for no new layout of the window (with some
+// 400 labels that was much of a refresh). The pane spans its column; the layout puts a RowSlot in
+// each of its cells, and the slot places the row's labels there.
+class RowPane final : public QWidget {
+public:
+    explicit RowPane(QWidget* parent) : QWidget(parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    }
+    QSize sizeHint() const override { return {0, 0}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+    void Add(RowSlot* slot) { slots_.push_back(slot); }
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::vector<RowSlot*> slots_;
+};
+
+// A cell of the window's layout for a row's phase, or its name with the marks right after it. It
+// asks for a new layout only when a name needs more room than it has, or may need less.
+class RowSlot final : public QLayoutItem {
+public:
+    // A phase without marks, its column as wide as *width; a name with them.
+    RowSlot(QLayout& layout, RowPane& pane, RowLabel& text, RowLabel* marks, const int* width = nullptr)
+        : layout_(layout), pane_(pane), text_(text), marks_(marks), width_(width) {}
+
+    QSize sizeHint() const override {
+        if (marks_ == nullptr) return {*width_, text_.sizeHint().height()};
+        return {text_.sizeHint().width() + kSpacing + marks_->width(), text_.sizeHint().height()};
+    }
+    QSize minimumSize() const override {
+        return {marks_ == nullptr ? *width_ : kSpacing + marks_->width(), 0};
+    }
+    QSize maximumSize() const override {
+        return {marks_ == nullptr ? *width_ : QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX};
+    }
+    Qt::Orientations expandingDirections() const override {
+        return marks_ == nullptr ? Qt::Orientations() : Qt::Horizontal;
+    }
+    // A phase without a text leaves its column, as a hidden label does.
+    bool isEmpty() const override { return text_.isHidden(); }
+    QRect geometry() const override { return rect_; }
+    void setGeometry(const QRect& rect) override {
+        rect_ = rect;
+        laidFor_ = sizeHint();
+        Place();
+    }
+    // The labels where the layout put the slot; after a new name its marks move to its end.
+    void Place() {
+        const QRect room = rect_.translated(-pane_.pos());
+        if (marks_ == nullptr) {
+            text_.setGeometry(room.x(), room.y(), std::min(text_.sizeHint().width(), room.width()),
+                              room.height());
+            return;
+        }
+        const QSize hint = sizeHint();
+        if (hint != laidFor_ && (hint.width() > rect_.width() || laidFor_.width() >= rect_.width())) {
+            laidFor_ = hint;
+            layout_.invalidate();
+        }
+        const int name =
+            std::min(text_.sizeHint().width(), std::max(0, room.width() - kSpacing - marks_->width()));
+        text_.setGeometry(room.x(), room.y(), name, room.height());
+        marks_->move(room.x() + name + kSpacing, room.y());
+    }
+
+private:
+    static constexpr int kSpacing = 12;
+    QLayout& layout_;
+    RowPane& pane_;
+    RowLabel& text_;
+    RowLabel* marks_ = nullptr;
+    const int* width_ = nullptr;
+    QRect rect_;
+    QSize laidFor_;
+};
+
+void RowPane::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    for (RowSlot* slot : slots_) slot->Place();
+}
+
+void RowPane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (RowSlot* slot : slots_) slot->Place();
+}
 
 namespace {
 
@@ -244,20 +334,27 @@ PlayerWindow::Row& PlayerWindow::RowOf(List& list, std::size_t index) {
     while (list.rows.size() <= index) {
         const int at = static_cast<int>(list.rows.size());
         Row row;
-        row.name = new RowLabel(this, list.nameName, true);
-        row.marks = new RowLabel(this, list.marksName, false, {kStunnedMark + ' ' + kMustParryMark});
-        Colour(*row.marks, kMarksColour);
-        auto* named = new QHBoxLayout;
-        named->setSpacing(12);
-        named->addWidget(row.name);
-        named->addWidget(row.marks);
-        named->addStretch();
         int column = 0;
         if (list.phaseName != nullptr) {
-            row.phase = new RowLabel(this, list.phaseName, false);
-            list.grid->addWidget(row.phase, at, column++);
+            if (list.phases == nullptr) {
+                list.phases = new RowPane(this);
+                list.grid->addWidget(list.phases, 0, column, -1, 1);
+            }
+            row.phase = new RowLabel(list.phases, list.phaseName, false);
+            row.phaseSlot = new RowSlot(*list.grid, *list.phases, *row.phase, nullptr, &list.widestPhase);
+            list.phases->Add(row.phaseSlot);
+            list.grid->addItem(row.phaseSlot, at, column++);
         }
-        list.grid->addLayout(named, at, column++);
+        if (list.names == nullptr) {
+            list.names = new RowPane(this);
+            list.grid->addWidget(list.names, 0, column, -1, 1);
+        }
+        row.name = new RowLabel(list.names, list.nameName, true);
+        row.marks = new RowLabel(list.names, list.marksName, false, {kStunnedMark + ' ' + kMustParryMark});
+        Colour(*row.marks, kMarksColour);
+        row.nameSlot = new RowSlot(*list.grid, *list.names, *row.name, row.marks);
+        list.names->Add(row.nameSlot);
+        list.grid->addItem(row.nameSlot, at, column++);
         if (list.conditionName != nullptr) {
             row.condition = new RowLabel(this, list.conditionName, false, ConditionWords());
             list.grid->addWidget(row.condition, at, column);
@@ -267,22 +364,34 @@ PlayerWindow::Row& PlayerWindow::RowOf(List& list, std::size_t index) {
             Sized(*label, listPixels_, false);
             label->SetPitch(rowPitch_);
         }
+        // Outside the layout: shown here, as the layout shows the widgets it is given.
+        row.name->show();
+        row.marks->show();
         list.rows.push_back(row);
     }
     return list.rows[index];
 }
 
 void PlayerWindow::ShowList(List& list, const std::vector<PlayerLine>& lines) {
+    bool newPhases = false;
     for (std::size_t i = 0; i < std::max(lines.size(), list.rows.size()); ++i) {
         Row& row = RowOf(list, i);
         const PlayerLine* line = i < lines.size() ? &lines[i] : nullptr;
-        ShowText(*row.name, line != nullptr ? LineToShow(line->text) : QString());
+        const QString name = line != nullptr ? LineToShow(line->text) : QString();
+        if (row.name->text() != name) {
+            ShowText(*row.name, name);
+            row.nameSlot->Place();
+        }
         ShowText(*row.marks, line != nullptr ? Marks(*line) : QString());
         if (row.phase != nullptr) {
-            ShowText(*row.phase, line != nullptr ? Q(line->phase) : QString());
+            const QString phase = line != nullptr ? Q(line->phase) : QString();
+            newPhases = newPhases || row.phase->text() != phase;
+            ShowText(*row.phase, phase);
             // Without phases the column goes, and the names move to the left edge.
-            if (row.phase->isVisibleTo(this) == row.phase->text().isEmpty())
+            if (row.phase->isVisibleTo(this) == row.phase->text().isEmpty()) {
                 row.phase->setVisible(!row.phase->text().isEmpty());
+                list.grid->invalidate();
+            }
         }
         if (row.condition != nullptr) {
             ShowText(*row.condition,
@@ -290,6 +399,21 @@ void PlayerWindow::ShowList(List& list, const std::vector<PlayerLine>& lines) {
             if (line != nullptr) row.condition->SetTextColour(ConditionColour(line->condition));
         }
     }
+    if (newPhases) FitPhases(list);
+    // Without phases their column goes, spacing and all.
+    if (list.phases != nullptr && list.phases->isVisibleTo(this) != (list.widestPhase > 0))
+        list.phases->setVisible(list.widestPhase > 0);
+}
+
+// The phases stand in a column as wide as the widest of them.
+void PlayerWindow::FitPhases(List& list) {
+    if (list.phaseName == nullptr) return;
+    int widest = 0;
+    for (const Row& row : list.rows)
+        if (!row.phase->text().isEmpty()) widest = std::max(widest, row.phase->WidthOf(row.phase->text()));
+    if (widest == list.widestPhase) return;
+    list.widestPhase = widest;
+    list.grid->invalidate();
 }
 
 void PlayerWindow::Show(const PlayerView& view) {
@@ -349,6 +473,10 @@ void PlayerWindow::ScaleType() {
                 label->SetPitch(rowPitch_);
             }
         }
+        // The widths of the phases and the names in the new type.
+        list->widestPhase = -1;
+        FitPhases(*list);
+        list->grid->invalidate();
     }
 }
 

@@ -11,6 +11,8 @@ namespace vesk {
 
 class FittingLabel;
 class RowLabel;
+class RowPane;
+class RowSlot;
 struct Battle;
 struct PlayerLine;
 struct PlayerView;
@@ -43,6 +45,8 @@ private:
     // One line of a list: its phase (of what comes next), the name with its marks right after it,
     // and the condition (of a combatant).
     struct Row {
+        RowSlot* phaseSlot = nullptr;  // where the layout puts the phase
+        RowSlot* nameSlot = nullptr;   // and the name with its marks
         RowLabel* phase = nullptr;
         RowLabel* name = nullptr;
         RowLabel* marks = nullptr;
@@ -56,11 +60,15 @@ private:
         const char* marksName = "";
         const char* conditionName = nullptr;  // without one the list shows no conditions
         std::vector<Row> rows;
+        int widestPhase = 0;        // the width of the phase column
+        RowPane* phases = nullptr;  // where the phases stand
+        RowPane* names = nullptr;   // and the names with their marks
     };
 
     void Show(const PlayerView& view);
     void ShowList(List& list, const std::vector<PlayerLine>& lines);
     Row& RowOf(List& list, std::size_t index);
+    void FitPhases(List& list);
     void ScaleType();
 
     const Battle& battle_;

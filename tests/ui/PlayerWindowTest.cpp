@@ -14,6 +14,7 @@
 #include "ui/QtSettingsStore.h"
 #include "ui/TimelinePanel.h"
 #include "ui/support/DialogAnswers.h"
+#include "ui/support/EventCount.h"
 #include "ui/support/Files.h"
 #include "ui/support/Menus.h"
 
@@ -34,6 +35,7 @@
 #include <QTreeView>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace vesk {
@@ -756,6 +758,69 @@ private slots:
         QTRY_VERIFY(window.isFullScreen());
         QTest::keyClick(&window, Qt::Key_F11);
         QTRY_VERIFY(!window.isFullScreen());
+    }
+
+    // New names, phases and conditions in rows that stay: the players' window lays nothing out
+    // again (with some 400 labels that was much of a refresh), and every mark still stands right
+    // after its own name.
+    void thePlayersRowsTakeNewTextsWithoutANewLayout_data() {
+        QTest::addColumn<std::function<void(Battle&)>>("change");
+        QTest::newRow("the first goes to the end")
+            << std::function<void(Battle&)>([](Battle& battle) { battle.combatant(1).NextAction = 400; });
+        QTest::newRow("the first is deleted") << std::function<void(Battle&)>([](Battle& battle) {
+            for (int row = 1; row < battle.CombatantCount; ++row)
+                battle.combatant(row) = battle.combatant(row + 1);
+            --battle.CombatantCount;
+        });
+        QTest::newRow("everyone is hurt") << std::function<void(Battle&)>([](Battle& battle) {
+            for (int row = 1; row <= battle.CombatantCount; ++row) battle.combatant(row).CurHp = 3;
+        });
+    }
+    void thePlayersRowsTakeNewTextsWithoutANewLayout() {
+        QFETCH(std::function<void(Battle&)>, change);
+        Battle battle = Crowded("Wolves howl");
+        PlayerWindow window(battle);
+        window.resize(1280, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int round = 0; round < 10; ++round) QApplication::processEvents();
+        const QStringList before = Names(window);
+        test::EventCount layouts(window, QEvent::LayoutRequest);
+        change(battle);
+        window.Refresh();
+        for (int round = 0; round < 10; ++round) QApplication::processEvents();
+        QVERIFY(Names(window) != before);
+        QCOMPARE(layouts.count, 0);
+        int marked = 0;
+        for (const auto& [names, marks] :
+             {std::pair{"lblNextName", "lblNextMarks"}, std::pair{"lblCombatantName", "lblMarks"}}) {
+            const QList<QLabel*> nameLabels = window.findChildren<QLabel*>(names);
+            const QList<QLabel*> markLabels = window.findChildren<QLabel*>(marks);
+            QCOMPARE(nameLabels.size(), markLabels.size());
+            for (qsizetype i = 0; i < nameLabels.size(); ++i) {
+                if (markLabels[i]->text().isEmpty()) continue;
+                ++marked;
+                // From the end of the name as drawn, however wide its label.
+                QLabel& name = *nameLabels[i];
+                const QPoint at = name.mapTo(&window, QPoint());
+                const int drawn = at.x() + name.contentsMargins().left() +
+                                  name.fontMetrics().horizontalAdvance(name.text());
+                const QPoint mark = markLabels[i]->mapTo(&window, QPoint());
+                const int gap = mark.x() - drawn;
+                QVERIFY2(gap > 0 && gap <= name.fontMetrics().horizontalAdvance(QStringLiteral("MM")),
+                         qPrintable(name.text() + QString(": %1 px").arg(gap)));
+                QCOMPARE(mark.y(), at.y());
+            }
+        }
+        QVERIFY(marked >= 2);
+    }
+
+private:
+    static QStringList Names(PlayerWindow& window) {
+        QStringList names;
+        for (const char* name : {"lblNextPhase", "lblNextName", "lblCombatantName", "lblCondition"})
+            for (QLabel* label : window.findChildren<QLabel*>(name)) names << label->text();
+        return names;
     }
 };
 

@@ -1,9 +1,9 @@
-// What a command repaints: a widget is painted once, by the event loop after the command, and
-// only where what it shows changed.
+// What a command repaints: a widget is painted once, by the event loop after the command.
 #include "actions/ListOps.h"
 #include "ui/CombatantEditor.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindow.h"
+#include "ui/support/EventCount.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,26 +18,6 @@
 #include <memory>
 
 namespace vesk::test {
-
-// Counts the paint events of one widget.
-class PaintCount final : public QObject {
-public:
-    explicit PaintCount(QWidget& widget) : widget_(widget) { widget_.installEventFilter(this); }
-    ~PaintCount() override { widget_.removeEventFilter(this); }
-    PaintCount(const PaintCount&) = delete;
-    PaintCount& operator=(const PaintCount&) = delete;
-
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &widget_ && event->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget& widget_;
-};
 
 // Runs the event loop until a round of it paints nothing more.
 void Repaint() {
@@ -90,17 +70,17 @@ private slots:
         before(W());
         Repaint();
         const int shown = E().prgHp->value();
-        PaintCount bar(*E().prgHp);
+        EventCount bar(*E().prgHp, QEvent::Paint);
         auto* health = W().findChild<QGroupBox*>("fraHealth");
         QVERIFY(health != nullptr);
-        PaintCount frame(*health);
+        EventCount frame(*health, QEvent::Paint);
         command(W());
-        const int during = bar.paints + frame.paints;
+        const int during = bar.count + frame.count;
         QVERIFY(E().prgHp->value() != shown);
         Repaint();
         QCOMPARE(during, 0);
-        QCOMPARE(bar.paints, 1);
-        QVERIFY(frame.paints <= 1);
+        QCOMPARE(bar.count, 1);
+        QVERIFY(frame.count <= 1);
     }
 };
 
