@@ -5,6 +5,7 @@
 #include "engine/Timeline.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FittingLabel.h"
+#include "ui/LabelHolder.h"
 #include "ui/Mirror.h"
 
 #include <QApplication>
@@ -313,11 +314,14 @@ PlayerWindow::PlayerWindow(const Battle& battle, QWidget* parent)
     columns->addLayout(partyColumn, 1);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(lblRound_, 1);
+    // Held outside the layout's reach: the round and who acts change with every command.
+    roundHolder_ = new LabelHolder(*lblRound_, this);
+    nowHolder_ = new LabelHolder(*lblNow_, this);
+    top->addWidget(roundHolder_, 1);
     top->addWidget(cmdLeaveFullScreen_, 0, Qt::AlignRight | Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(lblNow_);
+    layout->addWidget(nowHolder_);
     layout->addSpacing(12);
     layout->addLayout(columns, 1);
     layout->addWidget(lblLegend_);
@@ -449,6 +453,7 @@ void PlayerWindow::ScaleType() {
         Sized(*lblRound_, static_cast<int>(unit * kRoundType), false);
         Sized(*lblNow_, static_cast<int>(unit * kNowType), true);
         lblNow_->setFixedHeight(kNowLines * QFontMetrics(lblNow_->font()).lineSpacing());
+        nowHolder_->setFixedHeight(lblNow_->height());
         Sized(*lblNextHeading_, static_cast<int>(unit * kHeadingType), true);
         Sized(*lblPartyHeading_, static_cast<int>(unit * kHeadingType), true);
         Sized(*lblLegend_, static_cast<int>(unit * kLegendType), false);
@@ -465,6 +470,8 @@ void PlayerWindow::ScaleType() {
             break;
         }
     }
+    // The holders take the labels' sizes in the new type.
+    roundHolder_->updateGeometry();
     for (List* list : {&next_, &party_}) {
         for (const Row& row : list->rows) {
             for (RowLabel* label : {row.phase, row.name, row.marks, row.condition}) {

@@ -10,6 +10,7 @@ class QPushButton;
 namespace vesk {
 
 class FittingLabel;
+class LabelHolder;
 class RowLabel;
 class RowPane;
 class RowSlot;
@@ -74,6 +75,8 @@ private:
     const Battle& battle_;
     QLabel* lblRound_ = nullptr;
     FittingLabel* lblNow_ = nullptr;
+    LabelHolder* roundHolder_ = nullptr;
+    LabelHolder* nowHolder_ = nullptr;
     QLabel* lblNextHeading_ = nullptr;
     QLabel* lblPartyHeading_ = nullptr;
     QLabel* lblLegend_ = nullptr;

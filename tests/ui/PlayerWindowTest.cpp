@@ -760,11 +760,15 @@ private slots:
         QTRY_VERIFY(!window.isFullScreen());
     }
 
-    // New names, phases and conditions in rows that stay: the players' window lays nothing out
-    // again (with some 400 labels that was much of a refresh), and every mark still stands right
-    // after its own name.
+    // A new round or actor, new names, phases and conditions in rows that stay: the players'
+    // window lays nothing out again (with some 400 labels that was much of a refresh), and every
+    // mark still stands right after its own name.
     void thePlayersRowsTakeNewTextsWithoutANewLayout_data() {
         QTest::addColumn<std::function<void(Battle&)>>("change");
+        QTest::newRow("the clock moves on to the first") << std::function<void(Battle&)>([](Battle& battle) {
+            battle.State.Phase = 125;
+            battle.State.Acting_Combatant = 1;
+        });
         QTest::newRow("the first goes to the end")
             << std::function<void(Battle&)>([](Battle& battle) { battle.combatant(1).NextAction = 400; });
         QTest::newRow("the first is deleted") << std::function<void(Battle&)>([](Battle& battle) {
@@ -818,7 +822,8 @@ private slots:
 private:
     static QStringList Names(PlayerWindow& window) {
         QStringList names;
-        for (const char* name : {"lblNextPhase", "lblNextName", "lblCombatantName", "lblCondition"})
+        for (const char* name :
+             {"lblRound", "lblNow", "lblNextPhase", "lblNextName", "lblCombatantName", "lblCondition"})
             for (QLabel* label : window.findChildren<QLabel*>(name)) names << label->text();
         return names;
     }
