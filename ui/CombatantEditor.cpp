@@ -282,11 +282,33 @@ void CombatantEditor::ShowNames() {
                    battle.Combatants.begin() + 1 + battle.CombatantCount, same))
         return;
     std::vector<std::string> names;
-    shownNames_.clear();
-    for (int row = 1; row <= battle.CombatantCount; ++row) {
-        names.push_back(battle.combatant(row).Name);
-        shownNames_.push_back({battle.combatant(row).Name, battle.combatant(row).HiddenFromPlayers});
+    for (int row = 1; row <= battle.CombatantCount; ++row) names.push_back(battle.combatant(row).Name);
+    // A combatant added or deleted: only its rows go or come, and the rows around them stay,
+    // where filling the list and the parry targets afresh would lay out every row again.
+    if (lisCombatants->count() == static_cast<int>(shownNames_.size()) &&
+        cmbParryAt->count() == lisCombatants->count() + 1) {
+        const std::size_t shown = shownNames_.size();
+        std::size_t before = 0;
+        while (before < shown && before < names.size() && shownNames_[before].name == names[before]) ++before;
+        std::size_t after = 0;
+        while (after < shown - before && after < names.size() - before &&
+               shownNames_[shown - 1 - after].name == names[names.size() - 1 - after])
+            ++after;
+        const int at = static_cast<int>(before);
+        for (std::size_t gone = before + after; gone < shown; ++gone) {
+            delete lisCombatants->takeItem(at);
+            cmbParryAt->removeItem(at + 1);
+        }
+        for (std::size_t come = names.size() - after; come-- > before;) {
+            auto* item = new QListWidgetItem(LineToShow(names[come]));
+            item->setToolTip(ToolTipToShow(names[come]));
+            lisCombatants->insertItem(at, item);
+            cmbParryAt->insertItem(at + 1, LineToShow(names[come]));
+        }
     }
+    shownNames_.clear();
+    for (int row = 1; row <= battle.CombatantCount; ++row)
+        shownNames_.push_back({battle.combatant(row).Name, battle.combatant(row).HiddenFromPlayers});
     ShowLines(*lisCombatants, names);
     for (int row = 1; row <= battle.CombatantCount; ++row)
         if (QListWidgetItem* item = lisCombatants->item(row - 1))

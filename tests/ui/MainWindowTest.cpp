@@ -1053,6 +1053,40 @@ private slots:
         QVERIFY(!M().mnuNew->isEnabled());
         QCOMPARE(W().windowTitle(), QString("VESK"));
     }
+
+    // Deleting the first, a middle or the last combatant, then undoing and redoing it: the list,
+    // its tooltips and hidden marks and the parry targets name the battle's combatants in order,
+    // though only the rows that go or come are taken out or put in.
+    void theListAndTheParryTargetsFollowADeleteAndItsUndo() {
+        const QStringList names{"Ann", "Bob", "Cid", "Bob", "Eve"};
+        for (int deleted : {0, 2, 4}) {
+            cleanup();
+            init();
+            AddCombatants(5);
+            for (int row = 1; row <= 5; ++row) B().combatant(row).Name = names[row - 1].toStdString();
+            B().combatant(3).HiddenFromPlayers = true;
+            W().Run(SelectCombatant, deleted);
+            const auto shows = [this](const QStringList& expected, const QString& hidden) {
+                QCOMPARE(ListNames(), expected);
+                QCOMPARE(ParryNames(), QStringList{"(none)"} + expected);
+                for (int i = 0; i < E().lisCombatants->count(); ++i) {
+                    QListWidgetItem* item = E().lisCombatants->item(i);
+                    QCOMPARE(item->icon().isNull(), item->text() != hidden);
+                    QCOMPARE(item->toolTip().startsWith(item->text()), true);
+                }
+            };
+            shows(names, "Cid");
+            test::AnswerNextMessageBox("&Yes");
+            E().cmdDelete->click();
+            QStringList left = names;
+            left.removeAt(deleted);
+            shows(left, deleted == 2 ? QString() : QStringLiteral("Cid"));
+            M().mnuEditUndo->trigger();
+            shows(names, "Cid");
+            M().mnuEditRedo->trigger();
+            shows(left, deleted == 2 ? QString() : QStringLiteral("Cid"));
+        }
+    }
 };
 
 }  // namespace vesk
