@@ -2,6 +2,7 @@
 
 #include "actions/CommandStates.h"
 #include "actions/FileCommands.h"
+#include "engine/Timeline.h"
 #include "share/Sharing.h"
 #include "storage/BattleFile.h"
 #include "storage/BattleJournal.h"
@@ -28,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace vesk {
 
@@ -167,11 +170,17 @@ void MainWindow::ShowBattle() {
     const CombatantCommandStates combatantStates = ComputeCombatantCommandStates(battle_);
     if (windowTitle() != Q(battle_.State.Caption)) setWindowTitle(Q(battle_.State.Caption));
     editor_->Show(combatantStates);
-    if (TimelineShown()) timeline_->Refresh();
+    // The timeline and the players' view walk the same clock: it is walked once for both.
+    std::optional<Timeline> timeline;
+    const auto walked = [this, &timeline]() -> const Timeline& {
+        if (!timeline) timeline = ComputeTimeline(battle_);
+        return *timeline;
+    };
+    if (TimelineShown()) timeline_->Refresh(walked());
     battleBar_->Show(battleStates, ComputeBattleBarTexts(battle_), battle_.Prefs.AutoFetch);
     menus_->Show(battleStates, combatantStates, battle_.Prefs);
     menus_->ShowHistory(ComputeHistoryCommandStates(&history_));
-    if (players_ != nullptr) players_->Refresh();
+    if (players_ != nullptr && players_->isVisible()) players_->Refresh(walked());
     sharing_->Refresh();
 }
 

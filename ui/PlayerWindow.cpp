@@ -334,6 +334,11 @@ void PlayerWindow::Refresh() {
     Show(ComputePlayerView(battle_));
 }
 
+void PlayerWindow::Refresh(const Timeline& timeline) {
+    if (!isVisible()) return;
+    Show(ComputePlayerView(battle_, timeline, kPlayersNextShown));
+}
+
 PlayerWindow::Row& PlayerWindow::RowOf(List& list, std::size_t index) {
     while (list.rows.size() <= index) {
         const int at = static_cast<int>(list.rows.size());

@@ -17,6 +17,7 @@ class RowSlot;
 struct Battle;
 struct PlayerLine;
 struct PlayerView;
+struct Timeline;
 
 // The players' window for a second screen or a projector: the phase and round, who acts in large
 // type, who comes next and how hurt everyone looks, in words. It shows only what the players may
@@ -28,6 +29,8 @@ public:
 
     // Shows the battle as it is now; events only when the game master shows them to the players.
     void Refresh();
+    // The same, from the timeline as the clock will walk it now.
+    void Refresh(const Timeline& timeline);
 
     void ToggleFullScreen();
 

@@ -176,7 +176,11 @@ TimelinePanel::TimelinePanel(const Battle& battle, QWidget* parent)
 }
 
 void TimelinePanel::Refresh() {
-    FillTimelineLines(next_, battle_, ComputeTimeline(battle_), PreviewUpkeep(battle_), previewOpen_);
+    Refresh(ComputeTimeline(battle_));
+}
+
+void TimelinePanel::Refresh(const Timeline& timeline) {
+    FillTimelineLines(next_, battle_, timeline, PreviewUpkeep(battle_), previewOpen_);
     model_->SetLines(next_);
     const std::vector<TimelineLine>& lines = model_->Lines();
     for (std::size_t row = 0; row < lines.size(); ++row) {

@@ -45,6 +45,8 @@ public:
 
     // Shows the battle as it is now.
     void Refresh();
+    // The same, from the timeline as the clock will walk it now.
+    void Refresh(const Timeline& timeline);
     bool PreviewOpen() const { return previewOpen_; }
 
 signals:
