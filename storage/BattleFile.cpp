@@ -16,10 +16,14 @@ constexpr const char* kLineEnd = "\r\n";
 
 void PutText(std::string& out, std::string_view text) {
     out += '"';
-    for (const char c : text) {
-        // A quote is written twice so that the reader does not take it for the end of the text.
-        if (c == '"') out += '"';
-        out += c;
+    // A quote is written twice so that the reader does not take it for the end of the text. The
+    // runs between quotes go in whole: a full table's notes are most of an Open's cost otherwise.
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t quote = text.find('"', at);
+        const std::size_t end = quote == std::string_view::npos ? text.size() : quote + 1;
+        out.append(text.substr(at, end - at));
+        if (quote != std::string_view::npos) out += '"';
+        at = end;
     }
     out += '"';
 }
